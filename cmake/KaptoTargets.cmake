@@ -37,7 +37,7 @@ function(kapto_test name)
   if(NOT files)
     return() # nothing to test in this folder yet
   endif()
-  add_executable(${name} ${files})
+  add_executable(${name} ${files} ${KAPTO_QRC})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE kapto_test_support ${K_LIBS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
