@@ -1,0 +1,65 @@
+#pragma once
+// What the capture code asks of the windowing system, behind one interface: the
+// root window and its monitors, the desktop picture, the pointer and its cursor
+// picture, and the windows in stacking order. The X11 implementation is the one the
+// program uses; tests may install a fake for deterministic logic checks.
+//
+// Coordinates are root-window pixels. The root window's origin is (0, 0), so window
+// rectangles, pointer positions and desktop-picture pixels share one space.
+
+#include "gfx/Bitmap32.h"
+#include "gfx/TRect.h"
+
+#include <cstdint>
+#include <vector>
+
+// An X window id; 0 stands for "none" (and, as a parent, for the root window).
+using TWindowId = std::uint64_t;
+
+struct TMonitor {
+    TRect Bounds;
+    TRect WorkArea; // Bounds less panels and docks
+    friend bool operator==(const TMonitor&, const TMonitor&) = default;
+};
+
+struct TWindowFlags {
+    bool Visible = false;   // mapped and drawable
+    bool Minimised = false; // iconified by the window manager
+    bool Maximised = false; // maximised in both directions
+};
+
+class TCapturePlatform {
+public:
+    virtual ~TCapturePlatform() = default;
+
+    // The root window's rectangle; (0, 0, 0, 0) when the display is unreachable.
+    virtual TRect VirtualScreen() = 0;
+    // Every monitor; the whole root as one monitor when none is reported.
+    virtual std::vector<TMonitor> Monitors() = 0;
+    // target becomes a copy of the root window with alpha 255; false (target
+    // emptied) when nothing could be read.
+    virtual bool GrabDesktop(Bitmap32& target) = 0;
+
+    virtual TPoint PointerPos() = 0;
+    // The current cursor picture, straight (not premultiplied) ARGB, with its hot
+    // spot; false when the system offers none.
+    virtual bool CurrentCursor(Bitmap32& picture, int& hotX, int& hotY) = 0;
+    // A cursor of the user's cursor theme by name ("left_ptr", "hand2").
+    virtual bool ThemeCursor(const char* name, Bitmap32& picture, int& hotX, int& hotY) = 0;
+
+    // The active window, or 0.
+    virtual TWindowId ForegroundWindow() = 0;
+    // The children of parent, topmost first; parent 0 gives the top-level windows.
+    virtual std::vector<TWindowId> ChildWindows(TWindowId parent) = 0;
+    virtual bool WindowFlags(TWindowId window, TWindowFlags& flags) = 0;
+    // The window as the user sees it, frame included, in root coordinates, not
+    // clipped to the screen. False when the window does not exist.
+    virtual bool GetWindowBounds(TWindowId window, TRect& bounds) = 0;
+    // A compositing manager runs.
+    virtual bool IsCompositionEnabled() = 0;
+};
+
+// The platform in use: the X11 one unless a test installed another.
+TCapturePlatform& CapturePlatform();
+// Installs p (nullptr restores the X11 platform) and returns the previous override.
+TCapturePlatform* SetCapturePlatform(TCapturePlatform* p);

@@ -1,0 +1,89 @@
+#include "platform/UScreenGrab.h"
+
+#include "platform/CursorTable.h"
+#include "platform/IconToBitmap.h"
+#include "platform/SoundPlayer.h"
+
+#include <QImage>
+#include <QString>
+
+namespace {
+// Our own pictures for the standard cursors when the theme has none.
+struct TFallback {
+    const char* ThemeName;
+    const char* Resource;
+    int HotX, HotY;
+};
+
+bool StandardCursor(int number, TFallback& f) {
+    if (number == crArrow)
+        f = {"left_ptr", ":/capture/arrow.png", 1, 1};
+    else if (number == crHandPoint)
+        f = {"hand2", ":/capture/hand.png", 9, 1};
+    else
+        return false;
+    return true;
+}
+
+bool PictureFromResource(const QString& path, Bitmap32& picture) {
+    QImage image(path);
+    if (image.isNull()) return false;
+    picture.FromQImage(image);
+    return true;
+}
+} // namespace
+
+bool IsCompositionEnabled() {
+    return CapturePlatform().IsCompositionEnabled();
+}
+
+bool GetWindowBounds(TWindowId window, TRect& rect) {
+    return CapturePlatform().GetWindowBounds(window, rect);
+}
+
+TWindowId GetForegroundWindow() {
+    return CapturePlatform().ForegroundWindow();
+}
+
+void GrabDesktop(Bitmap32& target) {
+    CapturePlatform().GrabDesktop(target);
+}
+
+void GrabCursor(Bitmap32& target, int& x, int& y) {
+    TCapturePlatform& p = CapturePlatform();
+    const TPoint pos = p.PointerPos();
+    Bitmap32 picture;
+    int hx = 0, hy = 0;
+    if (p.CurrentCursor(picture, hx, hy)) {
+        IconToBitmap(&picture, target);
+    } else {
+        hx = hy = 0;
+        IconToBitmap(nullptr, target);
+    }
+    x = pos.X - hx;
+    y = pos.Y - hy;
+}
+
+void GetScreenCursorImage(int number, Bitmap32& target, int& hotX, int& hotY) {
+    Bitmap32 picture;
+    hotX = hotY = 0;
+    bool found = false;
+    QImage registered;
+    TFallback f{};
+    if (RegisteredCursorPicture(number, registered, hotX, hotY)) {
+        picture.FromQImage(registered);
+        found = true;
+    } else if (StandardCursor(number, f)) {
+        found = CapturePlatform().ThemeCursor(f.ThemeName, picture, hotX, hotY);
+        if (!found && PictureFromResource(f.Resource, picture)) {
+            hotX = f.HotX;
+            hotY = f.HotY;
+            found = true;
+        }
+    }
+    IconToBitmap(found ? &picture : nullptr, target);
+}
+
+void PlayCameraSound() {
+    PlayWaveResource(QStringLiteral(":/capture/camera.wav"));
+}

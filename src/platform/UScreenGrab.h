@@ -1,0 +1,25 @@
+#pragma once
+// The raw material of a shot: the desktop picture, window bounds, the cursor
+// picture with its position, and the camera sound. Thin operations over the
+// capture platform; none of them shows a message.
+
+#include "gfx/Bitmap32.h"
+#include "platform/CapturePlatform.h"
+
+// A compositing manager runs (window bounds then leave out client-side shadows).
+bool IsCompositionEnabled();
+// The window's bounds as the user sees it, in screen coordinates, not clipped.
+bool GetWindowBounds(TWindowId window, TRect& rect);
+// The active window, or 0.
+TWindowId GetForegroundWindow();
+// target becomes a copy of the whole root window (all monitors), alpha 255.
+void GrabDesktop(Bitmap32& target);
+// The current cursor into target with per-pixel alpha; (x, y) becomes where
+// target's top-left pixel belongs on the screen (pointer position less hot spot).
+// Without a cursor picture: a transparent 32 x 32 picture at the pointer.
+void GrabCursor(Bitmap32& target, int& x, int& y);
+// The cursor the cursor table holds under number (crArrow and crHandPoint from the
+// cursor theme, program cursors from the resources) with its hot spot.
+void GetScreenCursorImage(int number, Bitmap32& target, int& hotX, int& hotY);
+// The shutter sound, asynchronously; silent without an audio output.
+void PlayCameraSound();

@@ -1,0 +1,94 @@
+#include "platform/x11/XDesktopGrabber.h"
+
+#include <X11/Xutil.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+struct TXImageFree {
+    void operator()(XImage* image) const { XDestroyImage(image); }
+};
+
+bool IsNativeArgb(const XImage& image) {
+    return image.bits_per_pixel == 32 && image.red_mask == 0xFF0000 && image.green_mask == 0xFF00 &&
+           image.blue_mask == 0xFF && image.byte_order == LSBFirst;
+}
+
+// Scales a channel isolated by mask to 0..255.
+struct TChannel {
+    unsigned long Mask;
+    int Shift = 0;
+    unsigned long Max = 1;
+    explicit TChannel(unsigned long mask) : Mask(mask) {
+        if (!mask) return;
+        while (!((mask >> Shift) & 1))
+            ++Shift;
+        Max = mask >> Shift;
+    }
+    std::uint32_t Of(unsigned long pixel) const {
+        return std::uint32_t(((pixel & Mask) >> Shift) * 255 / Max);
+    }
+};
+} // namespace
+
+void ConvertXImage(const XImage& image, Bitmap32& target) {
+    target.SetSize(image.width, image.height);
+    if (IsNativeArgb(image)) {
+        for (int y = 0; y < image.height; ++y) {
+            const auto* src = reinterpret_cast<const std::uint32_t*>(
+                image.data + std::size_t(y) * std::size_t(image.bytes_per_line));
+            TColor32* dst = target.ScanLine(y);
+            const int w = image.width;
+            for (int x = 0; x < w; ++x)
+                dst[x] = src[x] | 0xFF000000u;
+        }
+        return;
+    }
+    const TChannel r(image.red_mask), g(image.green_mask), b(image.blue_mask);
+    auto* xi = const_cast<XImage*>(&image); // XGetPixel takes a non-const image
+    for (int y = 0; y < image.height; ++y) {
+        TColor32* dst = target.ScanLine(y);
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned long p = XGetPixel(xi, x, y);
+            dst[x] = color32::Make(r.Of(p), g.Of(p), b.Of(p));
+        }
+    }
+}
+
+bool TXDesktopGrabber::Grab(TXConnection& connection, int width, int height, Bitmap32& target) {
+    if (width <= 0 || height <= 0) {
+        target.SetSize(0, 0);
+        return false;
+    }
+    if (FUseShm && GrabShm(connection, width, height, target)) return true;
+
+    TXErrorTrap trap(connection.Dpy());
+    std::unique_ptr<XImage, TXImageFree> image(XGetImage(connection.Dpy(), connection.Root(), 0, 0,
+                                                         unsigned(width), unsigned(height),
+                                                         AllPlanes, ZPixmap));
+    if (!image || trap.ErrorCode()) {
+        target.SetSize(0, 0);
+        return false;
+    }
+    ConvertXImage(*image, target);
+    return true;
+}
+
+bool TXDesktopGrabber::GrabShm(TXConnection& connection, int width, int height, Bitmap32& target) {
+    Display* d = connection.Dpy();
+    if (!FShmChecked) {
+        FShmChecked = true;
+        FUseShm = XShmQueryExtension(d);
+        if (!FUseShm) return false;
+    }
+    if (!FShm.Fits(width, height) && !FShm.Create(d, connection.Screen(), width, height)) {
+        FUseShm = false; // e.g. a remote display: XGetImage from now on
+        return false;
+    }
+    TXErrorTrap trap(d);
+    if (!XShmGetImage(d, connection.Root(), FShm.Image(), 0, 0, AllPlanes) || trap.ErrorCode())
+        return false;
+    ConvertXImage(*FShm.Image(), target);
+    return true;
+}
