@@ -166,6 +166,22 @@ void Bitmap32::FrameRectT(const TRect& r, TColor32 c) {
     }
 }
 
+void Bitmap32::RaiseRectTS(const TRect& r, int contrast) {
+    if (contrast == 0 || r.IsEmpty()) return;
+    const int c = std::abs(contrast);
+    const auto alpha = [c](int scale) { return std::uint32_t(std::min(c * scale / 100, 255)); };
+    const TColor32 light = color32::Make(255, 255, 255, alpha(512));
+    const TColor32 dark = color32::Make(0, 0, 0, alpha(255));
+    const TColor32 c1 = contrast > 0 ? light : dark; // top and left
+    const TColor32 c2 = contrast > 0 ? dark : light; // bottom and right
+    HorzLine(r.Left, r.Top, r.Right - 1, c1, true);
+    if (r.Height() > 1) HorzLine(r.Left, r.Bottom - 1, r.Right - 1, c2, true);
+    if (r.Height() > 2) {
+        VertLine(r.Left, r.Top + 1, r.Bottom - 2, c1, true);
+        if (r.Width() > 1) VertLine(r.Right - 1, r.Top + 1, r.Bottom - 2, c2, true);
+    }
+}
+
 void Bitmap32::CombineRow(TColor32* dst, const TColor32* src, int count) const {
     if (FDrawMode == TDrawMode::dmOpaque) {
         std::memmove(dst, src, std::size_t(count) * sizeof(TColor32));

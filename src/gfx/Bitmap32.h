@@ -77,6 +77,11 @@ public:
     void FrameRectT(const TRect& r, TColor32 c);
     void HorzLine(int x1, int y, int x2, TColor32 c, bool blended = false); // x2 inclusive
     void VertLine(int x, int y1, int y2, TColor32 c, bool blended = false); // y2 inclusive
+    // One-pixel 3D frame along r's edges, blended: contrast > 0 lightens the top and left
+    // edges and darkens the bottom and right ones (raised), contrast < 0 the reverse
+    // (sunken). |contrast| is a percentage: the light edge is white at alpha
+    // |contrast| * 512 / 100, the dark edge black at |contrast| * 255 / 100 (clamped).
+    void RaiseRectTS(const TRect& r, int contrast);
 
     // Draws this picture (or its srcRect) onto dst with its top-left corner at
     // (dstX, dstY), clipped to both pictures.
