@@ -1,6 +1,7 @@
 #include "platform/x11/XCursorSource.h"
 
 #include "platform/IconToBitmap.h"
+#include "platform/x11/XDeleters.h"
 
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/extensions/Xfixes.h>
@@ -10,11 +11,6 @@
 #include <vector>
 
 namespace {
-struct TFixesFree {
-    void operator()(XFixesCursorImage* p) const {
-        if (p) XFree(p);
-    }
-};
 struct TXcursorFree {
     void operator()(XcursorImage* p) const {
         if (p) XcursorImageDestroy(p);
@@ -43,7 +39,8 @@ TPoint TXCursorSource::PointerPos() {
 bool TXCursorSource::Current(Bitmap32& picture, int& hotX, int& hotY) {
     if (!FHasXFixes) return false;
     TXErrorTrap trap(FConn.Dpy());
-    std::unique_ptr<XFixesCursorImage, TFixesFree> ci(XFixesGetCursorImage(FConn.Dpy()));
+    std::unique_ptr<XFixesCursorImage, TXFree<XFixesCursorImage>> ci(
+        XFixesGetCursorImage(FConn.Dpy()));
     if (!ci || trap.ErrorCode() || ci->width == 0 || ci->height == 0) return false;
     // 64-bit Xlib stores each 32-bit pixel in an unsigned long.
     const std::size_t n = std::size_t(ci->width) * ci->height;

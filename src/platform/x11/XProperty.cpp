@@ -1,16 +1,9 @@
 #include "platform/x11/XProperty.h"
 
 #include "platform/x11/XConnection.h"
+#include "platform/x11/XDeleters.h"
 
 #include <memory>
-
-namespace {
-struct TXFree {
-    void operator()(unsigned char* p) const {
-        if (p) XFree(p);
-    }
-};
-} // namespace
 
 std::vector<unsigned long> ReadProperty32(Display* display, Window window, Atom property,
                                           Atom type) {
@@ -21,7 +14,7 @@ std::vector<unsigned long> ReadProperty32(Display* display, Window window, Atom 
     unsigned char* raw = nullptr;
     const int rc = XGetWindowProperty(display, window, property, 0, 1 << 16, False, type,
                                       &actualType, &format, &count, &after, &raw);
-    std::unique_ptr<unsigned char, TXFree> data(raw);
+    std::unique_ptr<unsigned char, TXFree<unsigned char>> data(raw);
     if (rc != Success || trap.ErrorCode() || !data || format != 32 || actualType != type) return {};
     const auto* items = reinterpret_cast<const unsigned long*>(data.get());
     return std::vector<unsigned long>(items, items + count);

@@ -1,5 +1,6 @@
 #include "platform/x11/XWindowQuery.h"
 
+#include "platform/x11/XDeleters.h"
 #include "platform/x11/XProperty.h"
 
 #include <X11/Xatom.h>
@@ -10,12 +11,6 @@
 #include <string>
 
 namespace {
-template <typename T> struct TXFreeOf {
-    void operator()(T* p) const {
-        if (p) XFree(p);
-    }
-};
-
 struct TMonitorsFree {
     void operator()(XRRMonitorInfo* p) const {
         if (p) XRRFreeMonitors(p);
@@ -44,7 +39,7 @@ std::vector<TWindowId> TXWindowQuery::Children(TWindowId parent) {
     unsigned count = 0;
     const Window w = parent ? Window(parent) : FConn.Root();
     const Status ok = XQueryTree(FConn.Dpy(), w, &rootRet, &parentRet, &kids, &count);
-    std::unique_ptr<Window, TXFreeOf<Window>> hold(kids);
+    std::unique_ptr<Window, TXFree<Window>> hold(kids);
     if (!ok || trap.ErrorCode()) return out;
     out.reserve(count);
     for (unsigned i = count; i-- > 0;)
