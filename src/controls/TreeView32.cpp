@@ -1,0 +1,172 @@
+#include "controls/TreeView32.h"
+
+#include "gfx/Bitmap32List.h"
+
+namespace {
+constexpr int kRowLeft = 2;
+constexpr int kRowRightInset = 4; // the row ends 4 pixels before the control's width
+constexpr int kPictureCell = 20;
+constexpr int kSeparatorAbove = 2; // group separator 2 pixels above its row
+constexpr int kLineLeft = 3;       // group separator from x = 3 ...
+constexpr int kLineUpLeft = 18;    // ... and the line under an item from x = 18,
+constexpr int kLineRightInset = 5; // both to the control's width - 5, inclusive
+constexpr int kAltCheckSiblings = 7;
+} // namespace
+
+TTreeView32::TTreeView32(QWidget* parent)
+    : TPaintBox32(parent), FItems(std::make_unique<TTreeItems>(nullptr)) {
+    FItems->FTree = this;
+    SetBufferOversize(0);
+}
+
+TTreeView32::~TTreeView32() {
+    FItems.reset();
+}
+
+void TTreeView32::SetSelected(TTreeItem* item) {
+    FSelected = item;
+    Invalidate();
+}
+
+void TTreeView32::SetBitmap32List(TBitmap32List* list) {
+    FBitmap32List = list;
+    Invalidate();
+}
+
+bool TTreeView32::WalkRows(const TTreeItems& list, int level, int& y,
+                           const std::function<bool(const TRow&)>& visit) const {
+    for (int i = 0; i < list.Count(); ++i) {
+        TTreeItem* item = list.Item(i);
+        if (level == 0 && i > 0) y += kGroupGap;
+        const TRow row{item, i, level, TRect{kRowLeft, y, width() - kRowRightInset, y + kRowHeight},
+                       2 + kIndentStep * level};
+        if (visit(row)) return true;
+        y += kRowHeight;
+        if (WalkRows(item->Items(), level + 1, y, visit)) return true;
+    }
+    return false;
+}
+
+TTreeView32::THit TTreeView32::HitTest(int x, int y) const {
+    THit hit;
+    int top = kFirstRowTop;
+    WalkRows(*FItems, 0, top, [&](const TRow& row) {
+        if (!row.Rect.Contains(x, y)) return false;
+        hit.Item = row.Item;
+        hit.CheckCell = x >= row.Indent && x < row.Indent + kPictureCell && row.Item->FEnabled;
+        return true;
+    });
+    return hit;
+}
+
+TTreeItem* TTreeView32::GetItemAbsoluteIndex(int index) const {
+    TTreeItem* found = nullptr;
+    int counter = -1;
+    int y = 0;
+    WalkRows(*FItems, 0, y, [&](const TRow& row) {
+        if (++counter != index) return false;
+        found = row.Item;
+        return true;
+    });
+    return found;
+}
+
+int TTreeView32::AbsoluteIndex(const TTreeItem* item) const {
+    int counter = -1;
+    int y = 0;
+    const bool found = WalkRows(*FItems, 0, y, [&](const TRow& row) {
+        ++counter;
+        return row.Item == item;
+    });
+    return found ? counter : -1;
+}
+
+int TTreeView32::PictureIndex(const TTreeItem* item) const {
+    const auto* box = dynamic_cast<const TTreeCheckboxItem*>(item);
+    if (!box) return item->FImageIndex;
+    if (!box->FChecked) return 0;
+    // The destinations under a seven-item parent, all but its first child, show the
+    // alternative checked box.
+    const TTreeItem* parent = item->FParent;
+    if (parent && parent->Items().Count() == kAltCheckSiblings && parent->Items().Item(0) != item)
+        return 4;
+    return 1;
+}
+
+void TTreeView32::DoPaintBuffer() {
+    Buffer().Clear(kBackground);
+    int y = kFirstRowTop;
+    WalkRows(*FItems, 0, y, [this](const TRow& row) {
+        PaintRow(row);
+        return false;
+    });
+}
+
+void TTreeView32::PaintRow(const TRow& row) {
+    Bitmap32& buf = Buffer();
+    auto dev = [this](const TRect& r) {
+        return TRect{Px(r.Left), Px(r.Top), Px(r.Right), Px(r.Bottom)};
+    };
+    // A horizontal line of logical pixels x1..x2 (inclusive) at height y.
+    auto line = [&](int x1, int y, int x2) {
+        buf.FillRect(dev({x1, y, x2 + 1, y + 1}), color32::FromColor(kLineColor));
+    };
+    TTreeItem* item = row.Item;
+    const int w = width();
+    const int top = row.Rect.Top;
+    const bool selected = item == FSelected;
+
+    if (selected) buf.FillRect(dev(row.Rect), color32::FromColor(kSelectedColor));
+    const TColor32 textColor = selected ? 0xFFFFFFFF : 0xFF000000;
+    if (row.Level == 0 && row.Index > 0)
+        line(kLineLeft, top - kSeparatorAbove, w - kLineRightInset);
+
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(Px(kFontPixels));
+    font.setBold(row.Level == 0);
+
+    int textX = row.Indent;
+    int index = PictureIndex(item);
+    if (FBitmap32List && index >= 0 && index < FBitmap32List->Count()) {
+        if (!item->FEnabled) index = 0;
+        Bitmap32* pic = FBitmap32List->Bitmap(index);
+        // The list's picture is shared: draw it with this row's settings, then restore.
+        const TDrawMode mode = pic->DrawMode();
+        const int alpha = pic->MasterAlpha();
+        pic->SetDrawMode(TDrawMode::dmBlend);
+        pic->SetMasterAlpha(item->FEnabled ? 255 : kDisabledAlpha);
+        pic->DrawTo(buf, Px(row.Indent) + (Px(kPictureCell) - pic->Width()) / 2,
+                    Px(top) + (Px(kPictureCell) - pic->Height()) / 2);
+        pic->SetDrawMode(mode);
+        pic->SetMasterAlpha(alpha);
+        textX += kPictureCell;
+    }
+    const int textHeight = Bitmap32::TextHeight(item->FCaption, font);
+    buf.RenderText(Px(textX), Px(top) + (Px(kRowHeight) - textHeight) / 2, item->FCaption, font,
+                   textColor);
+
+    if (item->FLineUp && !selected) line(kLineUpLeft, top + kRowHeight, w - kLineRightInset);
+}
+
+void TTreeView32::MouseDown(const TMouseArgs& args) {
+    TPaintBox32::MouseDown(args);
+    const THit hit = HitTest(args.X, args.Y);
+    if (hit.Item) {
+        auto* box = dynamic_cast<TTreeCheckboxItem*>(hit.Item);
+        if (hit.CheckCell) {
+            if (box) box->FChecked = !box->FChecked;
+        } else {
+            if (args.DoubleClick && box) {
+                // The double-clicked box becomes the only checked one of its list.
+                const TTreeItems& siblings = box->FParent ? box->FParent->Items() : *FItems;
+                for (int i = 0; i < siblings.Count(); ++i)
+                    if (auto* other = dynamic_cast<TTreeCheckboxItem*>(siblings.Item(i)))
+                        other->FChecked = false;
+                box->FChecked = true;
+            }
+            FSelected = hit.Item;
+        }
+        if (OnChange) OnChange(this);
+    }
+    Invalidate();
+}
