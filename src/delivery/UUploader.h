@@ -1,0 +1,103 @@
+#pragma once
+// TUploader: stores files in one folder of an FTP server through libcurl. One
+// uploader holds one control connection (one easy handle) that is reused for every
+// step; explicit TLS is used when the server offers it. Progress and cancelling go
+// through a TOnProgress callback, so a window can drive it without the uploader
+// knowing about the window.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QFile;
+using CURL = void; // libcurl's handle type
+
+// Status text and percentage of a running upload; the callee sets Cancel to ask
+// for the transfer to be aborted.
+using TOnProgress = std::function<void(const QString& Info, int Percent, bool& Cancel)>;
+
+class TUploader {
+public:
+    TUploader(const QString& AServer, std::int32_t APort, bool APassive, const QString& APath,
+              const QString& AUsername, const QString& APassword);
+    virtual ~TUploader();
+    TUploader(const TUploader&) = delete;
+    TUploader& operator=(const TUploader&) = delete;
+
+    // Checks the settings, logs in and enters the remote folder, then disconnects.
+    bool TestConnection();
+    // Uploads every file into the remote folder under its own name; progress runs
+    // from A to B percent over all files. False on the first failure or a cancel.
+    bool UploadFiles(const QStringList& AFiles, int A, int B, const TOnProgress& OnProgress);
+
+    // A PEM file of certificates to trust besides the system's (self-signed servers).
+    void SetCaFile(const QString& path) { FCaFile = path; }
+
+protected:
+    // Shows an error text in the program's message box.
+    virtual void ShowError(const QString& text);
+    // Shows a text in the platform's standard message box.
+    virtual void ShowMessage(const QString& text);
+
+private:
+    enum class TStage { Other, Store };
+
+    bool CheckSettings();
+    bool OpenConnection();
+    bool ChangeToPath(const QString& path);
+    bool UploadFile(const QString& localPath);
+    void CloseConnection();
+    static std::int64_t GetLocalFileSize(const QString& path);
+    // The transfer's progress event; returns true to abort the transfer.
+    bool FTPWork(std::int64_t count);
+
+    void InitHandle();
+    // Runs one request on the connection: an upload from FSource when it is set,
+    // otherwise a request without data (log-in, folder change, SIZE, commands).
+    bool Perform(const std::string& url, TStage stage);
+    // Removes a remote file of the current folder, ignoring every failure.
+    void DeleteRemote(const QString& name);
+    std::string UrlFor(const QString& folder, const QString& file, QString* error) const;
+    // The reason for the last failed request, as the server or libcurl gives it.
+    QString ErrorText() const;
+
+    static std::size_t ReadData(char* buffer, std::size_t size, std::size_t count, void* self);
+    static std::size_t ServerReply(char* buffer, std::size_t size, std::size_t count, void* self);
+    static int TransferInfo(void* self, std::int64_t dltotal, std::int64_t dlnow,
+                            std::int64_t ultotal, std::int64_t ulnow);
+
+    QString FServer;
+    std::int32_t FPort;
+    bool FPassive;
+    QString FPath;
+    QString FUsername;
+    QString FPassword;
+    CURL* FIdFTP = nullptr;
+    std::int64_t FTotalSize = 0;
+    std::int64_t FUploadedSize = 0;
+    std::int32_t FA = 0;
+    std::int32_t FB = 100;
+    TOnProgress FOnProgress;
+    bool FCancel = false;
+    bool FAborted = false;
+
+    // libcurl plumbing
+    bool FConnected = false;
+    bool FBusy = false; // inside a public operation: refuses re-entry from the callback
+    TStage FStage = TStage::Other;
+    QFile* FSource = nullptr;
+    bool FTextMode = false;
+    std::int64_t FLastReported = -1;
+    std::int64_t FLastReportMs = 0;
+    long FSslLevel; // CURLOPT_USE_SSL
+    QString FCaFile;
+    std::string FLastReply;
+    std::string FReplyLine;
+    std::unique_ptr<char[]> FErrorBuffer;
+    std::int64_t FRemoteSize = -1;
+    int FLastCode = 0;
+};
