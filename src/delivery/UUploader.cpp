@@ -19,6 +19,7 @@ namespace {
 
 constexpr long kConnectTimeoutSeconds = 30;
 constexpr long kReplyTimeoutSeconds = 60;
+constexpr long kStalledSeconds = 60; // a transfer that moves no byte for this long fails
 constexpr std::int64_t kReportIntervalMs = 100;
 
 std::int64_t NowMs() {
@@ -265,8 +266,12 @@ void TUploader::InitHandle() {
                          static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
     if (!FCaFile.isEmpty())
         curl_easy_setopt(h, CURLOPT_CAINFO, QFile::encodeName(FCaFile).constData());
+    // No proxy from the environment: the upload connects to the server itself.
+    curl_easy_setopt(h, CURLOPT_PROXY, "");
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, kReplyTimeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &TUploader::TransferInfo);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);

@@ -3,7 +3,9 @@
 // uploader holds one control connection (one easy handle) that is reused for every
 // step; explicit TLS is used when the server offers it. Progress and cancelling go
 // through a TOnProgress callback, so a window can drive it without the uploader
-// knowing about the window.
+// knowing about the window. The callback runs the event loop during a store; an
+// operation started from there is refused, and the uploader must not be destroyed
+// from there.
 
 #include <QString>
 #include <QStringList>

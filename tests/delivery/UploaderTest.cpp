@@ -163,7 +163,7 @@ TEST_F(UploaderTest, UnverifiedCertificateIsRefused) {
         << uploader->errors[0].toStdString();
 }
 
-// Two files share the range A..B in proportion to their sizes.
+// Two files share the range A..B in proportion to their sizes, over one log-in.
 TEST_F(UploaderTest, SeveralFilesShareTheProgressRange) {
     Serve(FtpTestServer::Kind::Pyftpd);
     const QString a = LocalFile(QStringLiteral("a.png"), Pattern(300000, 1));
@@ -178,6 +178,7 @@ TEST_F(UploaderTest, SeveralFilesShareTheProgressRange) {
     EXPECT_NE(std::find(percents.begin(), percents.end(), 70),
               percents.end()); // end of a.png: 10 + 3/4 * 80
     EXPECT_EQ(ReadAll(server->LocalPath(QStringLiteral("b.png"))), Pattern(100000, 2));
+    EXPECT_EQ(server->Log().count(QLatin1String("<- USER")), 1);
 }
 
 // Names are sent as they are, not as URL syntax; a line break never reaches the server.
