@@ -80,10 +80,12 @@ void TPaintBox32::MouseMove(const TMouseArgs& args) {
 
 void TPaintBox32::MouseEnter() {
     FMouseInControl = true;
+    if (OnMouseEnter) OnMouseEnter(this);
 }
 
 void TPaintBox32::MouseLeave() {
     FMouseInControl = false;
+    if (OnMouseLeave) OnMouseLeave(this);
 }
 
 void TPaintBox32::mousePressEvent(QMouseEvent* event) {

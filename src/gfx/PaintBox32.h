@@ -53,6 +53,8 @@ public:
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseEvent OnMouseMove;
+    std::function<void(QWidget* sender)> OnMouseEnter;
+    std::function<void(QWidget* sender)> OnMouseLeave;
 
 protected:
     // Draws the whole buffer; Buffer() already has the widget's size.

@@ -90,13 +90,18 @@ TEST(PaintBox32, MouseEventsReachTheCallbacksWithTheirDetails) {
 
 TEST(PaintBox32, EnterAndLeaveSetTheMouseInControlFlag) {
     TCountingBox box;
+    int enters = 0, leaves = 0;
+    box.OnMouseEnter = [&](QWidget*) { ++enters; };
+    box.OnMouseLeave = [&](QWidget*) { ++leaves; };
     EXPECT_FALSE(box.MouseInControl());
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
     QApplication::sendEvent(&box, &enter);
     EXPECT_TRUE(box.MouseInControl());
+    EXPECT_EQ(enters, 1);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&box, &leave);
     EXPECT_FALSE(box.MouseInControl());
+    EXPECT_EQ(leaves, 1);
 }
 
 TEST(Bitmap32, RaiseRectLightensTopLeftAndDarkensBottomRight) {
