@@ -1,0 +1,164 @@
+#include "delivery/UNotify.h"
+
+#include "delivery/UPlacement.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+
+TNotifyForm* NotifyForm = nullptr;
+
+namespace {
+constexpr int FormWidth = 199;
+constexpr int FormHeight = 27;
+constexpr int BarHeight = 5;
+const QColor Yellow(255, 255, 0);
+const QColor ErrorRed(255, 0, 0);
+const QColor BarGrey(0x19, 0x19, 0x19);
+
+QWidget* FilledBox(QWidget* AParent, const QColor& AColor) {
+    auto* box = new QWidget(AParent);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, AColor);
+    box->setPalette(palette);
+    box->setAutoFillBackground(true);
+    return box;
+}
+} // namespace
+
+TNotifyForm::TNotifyForm(QWidget* AParent)
+    : QDialog(AParent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus),
+      FSlide(Tag, FormHeight) {
+    // Bypassing the window manager lets the strip start above the screen edge and
+    // keeps it out of the task bar; it never takes the focus from the user's work.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFixedSize(FormWidth, FormHeight);
+    setWindowOpacity(200.0 / 255.0);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    setFont(font);
+    setAutoFillBackground(true);
+
+    lbInfo = new QLabel(this);
+    lbInfo->setObjectName(QStringLiteral("lbInfo"));
+    lbInfo->setTextFormat(Qt::PlainText);
+    lbInfo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lbInfo->setGeometry(0, 5, FormWidth, FormHeight - BarHeight - 5);
+    lbInfo->installEventFilter(this);
+
+    Shape = FilledBox(this, BarGrey);
+    Shape->setGeometry(0, FormHeight - BarHeight, FormWidth, BarHeight);
+    shProgress = FilledBox(this, ErrorRed);
+    shProgress->setGeometry(1, FormHeight - BarHeight + 1, 0, BarHeight - 2);
+
+    Timer = new QTimer(this);
+    Timer->setInterval(10);
+    connect(Timer, &QTimer::timeout, this, &TNotifyForm::TimerTimer);
+
+    SetColors(Yellow, Qt::black);
+}
+
+void TNotifyForm::Execute(const QString& Info, int Mode, const TNotifyCallback& ACallBack) {
+    auto form = std::make_unique<TNotifyForm>();
+    TNotifyForm* outer = NotifyForm;
+    NotifyForm = form.get();
+    form->FCallBack = ACallBack;
+    form->lbInfo->setText(Info);
+    if (Mode == 2) form->SetColors(ErrorRed, Qt::white);
+
+    const QScreen* screen = PointerScreen();
+    const QRect monitor = screen ? screen->geometry() : QRect();
+    form->FOrigin = QPoint(monitor.x() + (monitor.width() - FormWidth) / 2, monitor.y());
+    form->move(form->FOrigin + QPoint(0, form->FSlide.Top()));
+
+    form->Timer->start();
+    form->exec();
+    // A nested toast hands the reference back to the one around it, never a freed form.
+    NotifyForm = outer;
+}
+
+void TNotifyForm::UpdateInfo(const QString& Info, int Percent) {
+    lbInfo->setText(Info);
+    if (Percent < 0)
+        SetColors(ErrorRed, Qt::white);
+    else
+        shProgress->resize(std::min(Percent, 100) * (Shape->width() - 2) / 100,
+                           shProgress->height());
+    repaint();
+}
+
+void TNotifyForm::TimerTimer() {
+    QCoreApplication::processEvents();
+    switch (FSlide.Tick()) {
+    case TNotifySlide::TStep::Moved:
+        move(FOrigin + QPoint(0, FSlide.Top()));
+        break;
+    case TNotifySlide::TStep::Arrived:
+        Rest();
+        break;
+    case TNotifySlide::TStep::Closed:
+        Timer->stop();
+        close();
+        break;
+    case TNotifySlide::TStep::Idle:
+        break;
+    }
+    update();
+}
+
+// Half a second at rest, staying responsive, then the callback with the timer off
+// so that it cannot run twice, then the slide-out.
+void TNotifyForm::Rest() {
+    Timer->stop();
+    for (int i = 0; i < 50; ++i) {
+        QThread::msleep(10);
+        QCoreApplication::processEvents();
+    }
+    if (FCallBack) FCallBack();
+    Tag = 1;
+    Timer->start();
+}
+
+void TNotifyForm::lbInfoClick() {
+    if (Tag == 2) return;
+    Tag = 1;
+    QCoreApplication::processEvents();
+}
+
+// Every close request (the window's close command, Escape) comes through here: it
+// is refused while Tag is 0 so that the toast shows its text before it can go.
+void TNotifyForm::reject() {
+    if (Tag != 0) QDialog::reject();
+}
+
+bool TNotifyForm::eventFilter(QObject* AObject, QEvent* AEvent) {
+    if (AObject == lbInfo) {
+        if (AEvent->type() == QEvent::MouseButtonPress)
+            return static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton;
+        if (AEvent->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(AEvent);
+            if (mouse->button() == Qt::LeftButton &&
+                lbInfo->rect().contains(mouse->position().toPoint())) {
+                lbInfoClick();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(AObject, AEvent);
+}
+
+void TNotifyForm::SetColors(const QColor& AWindow, const QColor& AText) {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, AWindow);
+    setPalette(palette);
+    QPalette text = lbInfo->palette();
+    text.setColor(QPalette::WindowText, AText);
+    lbInfo->setPalette(text);
+}
