@@ -1,0 +1,249 @@
+#include "capture/UCapture.h"
+
+#include "capture/GreyAndDarken.h"
+#include "capture/OverlayPaint.h"
+#include "platform/CursorTable.h"
+#include "platform/Monitors.h"
+#include "platform/UScreenGrab.h"
+
+#include <cmath>
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
+
+namespace {
+constexpr int kDarken = -70;
+constexpr int kMinPickSize = 4; // a smaller drag counts as a click
+constexpr int kCrossCursor = 999;
+constexpr int kPanIntervalMs = 4;
+} // namespace
+
+TCaptureForm::TCaptureForm(const TCaptureOptions& options)
+    : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::X11BypassWindowManagerHint),
+      FOptions(options) {
+    setWindowTitle(QStringLiteral("Kapto Screen Capture"));
+    FImage = new TImageView(this);
+    FImage->SetResampler(TResampler::rsNearest);
+    FImage->SetBackground(0xFF000000);
+    FImage->AddPaintStage([this](Bitmap32& buffer) { ImagePaintStage(buffer); });
+    FImage->OnMouseDown = [this](const TViewMouseArgs& a) { ImageMouseDown(a); };
+    FImage->OnMouseMove = [this](const TViewMouseArgs& a) { ImageMouseMove(a); };
+    FImage->OnMouseUp = [this](const TViewMouseArgs& a) { ImageMouseUp(a); };
+    FImage->installEventFilter(this); // the form handles the wheel
+    FTimer = new QTimer(this);
+    FTimer->setInterval(kPanIntervalMs);
+    connect(FTimer, &QTimer::timeout, this, [this] { TimerTimer(); });
+}
+
+TCaptureForm::~TCaptureForm() = default;
+
+bool TCaptureForm::Execute(const TCaptureOptions& options, Bitmap32& screenImage,
+                           Bitmap32& cursorImage, TRect& captureRect, TPoint& cursorPos) {
+    std::unique_ptr<TCaptureForm> form(new TCaptureForm(options));
+    if (!form->Prepare()) return false;
+    form->exec();
+    const std::optional<TRect> pick = form->Pick();
+    if (!pick) return false;
+    if (options.CameraSound) PlayCameraSound();
+    screenImage = std::move(form->FBitmap32); // the form ends here: no copy needed
+    const TCombineMode combine = cursorImage.CombineMode();
+    cursorImage.Assign(form->FCursor->Bitmap);
+    cursorImage.SetCombineMode(combine);
+    captureRect = *pick;
+    cursorPos = form->FCursorPos;
+    return true;
+}
+
+bool TCaptureForm::Prepare() {
+    TCapturePlatform& platform = CapturePlatform();
+    // Listed before the overlay exists, so it is not among the windows.
+    FWindowsRects.Build(platform);
+    FMonitors = platform.Monitors();
+    if (!platform.GrabDesktop(FBitmap32)) return false;
+    FBitmap32.SetDrawMode(TDrawMode::dmOpaque);
+
+    // The window covers the root in device pixels whatever Qt's scale factor is.
+    const qreal dpr =
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1;
+    setGeometry(0, 0, int(std::ceil(FBitmap32.Width() / dpr)),
+                int(std::ceil(FBitmap32.Height() / dpr)));
+
+    FImage->Bitmap() = FBitmap32;
+    GreyAndDarken(FImage->Bitmap(), kDarken);
+    FImage->Changed();
+
+    RegisterCursor(kCrossCursor, QStringLiteral(":/capture/cross.png"), 15, 15);
+    FImage->setCursor(FOptions.LargeCrosshair ? QCursor(Qt::BlankCursor)
+                                              : ScreenCursor(kCrossCursor));
+
+    FMouseDown = false;
+    FMouseDownX = FMouseDownY = -1;
+    L = FImage->AddLayer();
+    FSelection = std::make_unique<TCaptureSelection>(*L, FBitmap32);
+
+    FCursor = FImage->AddLayer();
+    GrabCursor(FCursor->Bitmap, FCursorPos.X, FCursorPos.Y);
+    FCursor->Bitmap.SetDrawMode(TDrawMode::dmBlend);
+    FCursor->Location =
+        TFloatRect::From(TRect{FCursorPos.X, FCursorPos.Y, FCursorPos.X + FCursor->Bitmap.Width(),
+                               FCursorPos.Y + FCursor->Bitmap.Height()});
+    FCursor->Scaled = true;
+    FCursor->Visible = FOptions.IncludeCursor;
+    return true;
+}
+
+std::optional<TRect> TCaptureForm::Pick() const {
+    if (FCancelled) return std::nullopt;
+    const TRect r = FSelection->Rect();
+    if (r.Width() > kMinPickSize && r.Height() > kMinPickSize) return r;
+    const TRect w = FWindowsRects.RectAt(FMouseDownX, FMouseDownY);
+    if (w.IsEmpty()) return std::nullopt;
+    return w;
+}
+
+void TCaptureForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    raise();
+    activateWindow();
+    // The window manager does not focus an unmanaged window: take the keyboard so
+    // that Escape arrives. The grab only succeeds once the window is mapped.
+    GrabKeyboardWhenMapped(100);
+}
+
+void TCaptureForm::GrabKeyboardWhenMapped(int triesLeft) {
+    if (!isVisible()) return;
+    if (windowHandle() && windowHandle()->setKeyboardGrabEnabled(true)) return;
+    if (triesLeft > 0)
+        QTimer::singleShot(10, this, [this, triesLeft] { GrabKeyboardWhenMapped(triesLeft - 1); });
+}
+
+void TCaptureForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    FImage->setGeometry(rect());
+    FZoom.SetViewSize(FImage->ViewWidth(), FImage->ViewHeight());
+}
+
+void TCaptureForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    FCancelled = true;
+    close();
+}
+
+void TCaptureForm::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    const QPoint delta = event->angleDelta();
+    if (FMouseDown || (delta.y() == 0 && delta.x() != 0)) return; // tilting is not the wheel
+    FImage->BeginUpdate();
+    FZoom.Wheel(delta.y(), FMouseX, FMouseY);
+    ApplyZoom();
+    HoverAt(FMouseX, FMouseY);
+    FImage->EndUpdate();
+}
+
+bool TCaptureForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FImage && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TCaptureForm::ApplyZoom() {
+    FImage->SetScale(FZoom.Scale());
+    FImage->SetOffsets(FZoom.OffsetHorz(), FZoom.OffsetVert());
+}
+
+bool TCaptureForm::HoverAt(int x, int y) {
+    const TPoint b = FZoom.ToBitmap(x, y);
+    const bool changed = FSelection->Show(FWindowsRects.RectAt(b.X, b.Y));
+    if (changed) FImage->Changed();
+    return changed;
+}
+
+void TCaptureForm::DragTo(int x, int y) {
+    TPoint b{x, y};
+    if (FZoom.Scale() > 1) {
+        // Snap the pointer to the enlarged pixel so the crosshair sits on the grid.
+        b = FZoom.ToBitmap(x, y);
+        const TPoint v = FZoom.ToView(b);
+        FMouseX = v.X;
+        FMouseY = v.Y;
+    }
+    if (FSelection->Show(TCaptureSelection::Between({FMouseDownX, FMouseDownY}, b)))
+        FImage->Changed();
+}
+
+void TCaptureForm::ImageMouseDown(const TViewMouseArgs& a) {
+    if (a.Button != Qt::LeftButton) return;
+    const TPoint b = FZoom.ToBitmap(a.X, a.Y);
+    FMouseDownX = b.X;
+    FMouseDownY = b.Y;
+    FSelection->StartAt(b); // the hover highlight disappears
+    FMouseDown = true;
+    FImage->Changed();
+}
+
+void TCaptureForm::ImageMouseMove(const TViewMouseArgs& a) {
+    FMouseX = a.X;
+    FMouseY = a.Y;
+    if (FMouseDown) {
+        if (!(a.Buttons & Qt::LeftButton)) return;
+        DragTo(FMouseX, FMouseY);
+    } else if (!HoverAt(a.X, a.Y) && (FOptions.LargeCrosshair || FOptions.ShowSize)) {
+        FImage->Changed(); // the crosshair and read-out follow the pointer
+    }
+    if (FZoom.Scale() > 1) UpdateEdgePan();
+}
+
+void TCaptureForm::ImageMouseUp(const TViewMouseArgs& a) {
+    if (a.Button != Qt::LeftButton) return;
+    FMouseDown = false;
+    close();
+}
+
+void TCaptureForm::UpdateEdgePan() {
+    const int code =
+        TZoomPan::EdgeCode(FMouseX, FMouseY, FImage->ViewWidth(), FImage->ViewHeight());
+    if (code == FTimerTag) return;
+    FTimerTag = code;
+    if (code > 0)
+        FTimer->start();
+    else
+        FTimer->stop();
+}
+
+void TCaptureForm::StopEdgePan() {
+    FTimer->stop();
+    FTimerTag = 0;
+}
+
+void TCaptureForm::TimerTimer() {
+    FImage->BeginUpdate();
+    if (FZoom.Pan(FTimerTag)) StopEdgePan();
+    ApplyZoom();
+    if (FMouseDown)
+        DragTo(FMouseX, FMouseY); // the rectangle follows the panned picture
+    else
+        HoverAt(FMouseX, FMouseY);
+    FImage->EndUpdate();
+}
+
+void TCaptureForm::ImagePaintStage(Bitmap32& buffer) {
+    const TPoint mouse{FMouseX, FMouseY};
+    if (FOptions.LargeCrosshair) DrawLargeCrosshair(buffer, FMouseX, FMouseY);
+    if (!L->Visible) return;
+    DrawSelectionFrame(buffer, FImage->BitmapToControl(L->Location).Rounded());
+    if (FOptions.ShowSize) {
+        const TRect r = FSelection->Rect();
+        DrawSizeReadout(buffer, r.Width(), r.Height(), mouse,
+                        MonitorNearestPoint(FMonitors, mouse).Bounds);
+    }
+}
