@@ -55,6 +55,7 @@ else:
             dtp_handler = ThrottledDTP
 
 Handler.authorizer = authorizer
+Handler.auth_failed_timeout = 0  # answer a wrong password at once
 
 if args.bad_size:
     def ftp_SIZE(self, path):

@@ -106,6 +106,10 @@ struct Transport {
     bool passive;
 };
 
+void PrintTo(const Transport& t, std::ostream* os) {
+    *os << t.name;
+}
+
 class UploaderTransportTest : public UploaderTest,
                               public ::testing::WithParamInterface<Transport> {};
 
