@@ -1,0 +1,29 @@
+// Feeds arbitrary bytes to the configuration loader. Beyond the sanitizers it checks
+// that a rejected file leaves the record untouched, and that an accepted one saves
+// and loads back to the same record.
+#include "core/ConfigFile.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+void ClearPasswords(TConfiguration& c) {
+    c.DstFTP.Password.clear();
+    for (TFTP& f : c.DstFTPLast)
+        f.Password.clear();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    TConfiguration first;
+    if (!LoadConfigurationData(bytes, first)) {
+        if (!(first == TConfiguration{})) __builtin_trap();
+        return 0;
+    }
+    ClearPasswords(first); // never saved
+    TConfiguration second;
+    if (!LoadConfigurationData(SaveConfigurationData(first), second) || !(second == first))
+        __builtin_trap();
+    return 0;
+}
