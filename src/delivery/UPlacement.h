@@ -11,7 +11,8 @@ class QWidget;
 QScreen* PointerScreen();
 
 // Moves a top-level window so that its centre is the centre of the active window
-// when one is shown, else of the pointer's monitor work area.
+// when that is an ordinary window or dialog, else of the pointer's monitor work
+// area; the window is kept inside the work area.
 void CenterOnOwner(QWidget* AWindow);
 
 // Moves a top-level window to the centre of the pointer's monitor work area.

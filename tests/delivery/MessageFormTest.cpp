@@ -1,6 +1,7 @@
 #include "delivery/UMessage.h"
 
 #include "delivery/ModalDriver.h"
+#include "delivery/UNotify.h"
 #include "delivery/UPlacement.h"
 
 #include <QLabel>
@@ -36,4 +37,19 @@ TEST(MessageForm, MarkupInTheTextIsNotInterpreted) {
     form.SetMessage(QStringLiteral("550 <img src=\"/etc/passwd\">\rdenied"));
     EXPECT_EQ(form.lbMessage->textFormat(), Qt::PlainText);
     EXPECT_EQ(form.lbMessage->text(), QStringLiteral("550 <img src=\"/etc/passwd\">\ndenied"));
+}
+
+// An upload error is shown from inside the toast's callback, while the toast is the
+// modal window: the box must not be centred on that strip at the screen's edge.
+TEST(MessageForm, ShownFromTheToastStaysOnScreenAndCentred) {
+    QRect frame;
+    WhenModal<TMessageForm>([&](TMessageForm* form) {
+        frame = form->frameGeometry();
+        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    });
+    TNotifyForm::Execute(QStringLiteral("Sending to FTP..."), 1,
+                         [] { TMessageForm::Execute(QStringLiteral("Login incorrect.")); });
+    const QRect screen = PointerScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << frame.y();
+    EXPECT_TRUE(frame.contains(screen.center()));
 }
