@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 

@@ -5,13 +5,11 @@
 #include "core/ConfigTestSupport.h"
 
 #include <csignal>
-#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using configlayout::DifferingFields;
