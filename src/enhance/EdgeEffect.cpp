@@ -1,0 +1,214 @@
+#include "enhance/EdgeEffect.h"
+
+#include "enhance/BlurBitmap.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+
+namespace {
+constexpr int kHaloMargin = 5;
+constexpr int kHaloRadius = 2;
+constexpr int kHaloPasses = 3;
+
+// Erased ranges include both ends and are clipped to the picture.
+void EraseRow(Bitmap32& b, int y, int x1, int x2) {
+    b.FillRect({x1, y, x2 + 1, y + 1}, 0);
+}
+void EraseColumn(Bitmap32& b, int x, int y1, int y2) {
+    b.FillRect({x, y1, x + 1, y2 + 1}, 0);
+}
+
+// The picture moved to (left, top) of a larger one whose margins are the
+// background colour, fully transparent. The picture keeps its own settings.
+void Enlarge(Bitmap32& bitmap, int left, int top, int right, int bottom, TColor background) {
+    Bitmap32 big(bitmap.Width() + left + right, bitmap.Height() + top + bottom);
+    big.Clear(color32::FromColor(background, 0));
+    bitmap.DrawTo(big, left, top);
+    big.SetDrawMode(bitmap.DrawMode());
+    big.SetCombineMode(bitmap.CombineMode());
+    big.SetMasterAlpha(bitmap.MasterAlpha());
+    big.SetOuterColor(bitmap.OuterColor());
+    bitmap = std::move(big);
+}
+
+// The image rectangle inside the enlarged picture.
+struct TImageArea {
+    int L, T, W, H;
+};
+
+// Torn edges: a random walk of +-1 pixel per step along every chosen side, kept
+// within a band `depth` pixels deep inside the image edge; everything outside the
+// walk is erased. The walk's vertices form a closed polygon whose outline is drawn
+// when a border is configured.
+void TearEdges(Bitmap32& bmp, const TConfiguration& c, const TImageArea& a, TRandomGenerator& rnd) {
+    const int L = a.L, T = a.T, W = a.W, H = a.H;
+    const int D = TornEdgeDepth(c.EdgeEfffectTornEdge, W, H);
+    const bool left = c.EdgeEffectSides.Contains(TEdgeEffectSide::edgLeft);
+    const bool top = c.EdgeEffectSides.Contains(TEdgeEffectSide::edgTop);
+    const bool right = c.EdgeEffectSides.Contains(TEdgeEffectSide::edgRight);
+    const bool bottom = c.EdgeEffectSides.Contains(TEdgeEffectSide::edgBottom);
+    rnd.Reseed();
+    auto random = [&rnd](int n) { return int(rnd.Random(std::uint32_t(n))); };
+    auto step = [&random] { return random(3) - 1; };
+
+    TPoint c1{L, T};
+    if (left) c1.X = L + random(D);
+    if (top) c1.Y = T + random(D);
+    TPoint c2{L, T + H};
+    if (left) c2.X = L + random(D);
+    if (bottom) c2.Y = T + H - random(D);
+    TPoint c3{L + W, T + H};
+    if (right) c3.X = L + W - random(D);
+    if (bottom) c3.Y = T + H - random(D);
+    TPoint c4{L + W, T};
+    if (right) c4.X = L + W - random(D);
+    if (top) c4.Y = T + random(D);
+
+    QPolygonF polygon;
+    polygon.reserve(2 * (W + H) + 4);
+    auto vertex = [&polygon](int x, int y) { polygon << QPointF(x, y); };
+    vertex(c1.X, c1.Y);
+
+    if (left) {
+        int x = c1.X;
+        for (int y = T; y <= c1.Y; ++y)
+            EraseRow(bmp, y, L, x);
+        for (int y = c1.Y + 1; y <= c2.Y - 1; ++y) {
+            x = std::min(std::max(x + step(), L), L + D);
+            EraseRow(bmp, y, L, x);
+            vertex(x, y);
+        }
+        for (int y = c2.Y; y <= T + H; ++y)
+            EraseRow(bmp, y, L, x);
+        c2.X = x;
+    }
+    vertex(c2.X, c2.Y);
+
+    if (bottom) {
+        int y = c2.Y;
+        for (int x = L; x <= c2.X; ++x)
+            EraseColumn(bmp, x, y, T + H);
+        for (int x = c2.X + 1; x <= c3.X - 1; ++x) {
+            y = std::max(std::min(y + step(), T + H), T + H - D);
+            EraseColumn(bmp, x, y, T + H);
+            vertex(x, y);
+        }
+        for (int x = c3.X; x <= L + W; ++x)
+            EraseColumn(bmp, x, y, T + H);
+        c3.Y = y;
+    }
+    vertex(c3.X, c3.Y);
+
+    if (right) {
+        int x = c3.X;
+        for (int y = T + H; y >= c3.Y; --y)
+            EraseRow(bmp, y, x, L + W);
+        for (int y = c3.Y - 1; y >= c4.Y + 1; --y) {
+            x = std::max(std::min(x + step(), L + W), L + W - D);
+            EraseRow(bmp, y, x, L + W);
+            vertex(x, y);
+        }
+        for (int y = c4.Y; y >= T; --y)
+            EraseRow(bmp, y, x, L + W);
+        c4.X = x;
+    }
+    vertex(c4.X, c4.Y);
+
+    if (top) {
+        int y = c4.Y;
+        for (int x = L + W; x >= c4.X; --x)
+            EraseColumn(bmp, x, T, y);
+        for (int x = c4.X - 1; x >= c1.X + 1; --x) {
+            y = std::min(std::max(y + step(), T), T + D);
+            EraseColumn(bmp, x, T, y);
+            vertex(x, y);
+        }
+        for (int x = c1.X; x >= L; --x)
+            EraseColumn(bmp, x, T, y);
+    }
+
+    if (c.EdgeEfffectBorderSize > 0) {
+        // One-pixel anti-aliased outline; integral vertices are pixel centres.
+        QImage view = bmp.View();
+        QPainter p(&view);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor::fromRgba(color32::FromColor(c.EdgeEfffectBorderColor)), 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.translate(0.5, 0.5);
+        p.drawPolygon(polygon);
+    }
+}
+
+// Soft dark halo: the silhouette of every visible pixel, blurred, under the picture.
+void DropShadow(Bitmap32& bitmap) {
+    Bitmap32 picture(bitmap);
+    const std::size_t n = std::size_t(bitmap.Width()) * std::size_t(bitmap.Height());
+    TColor32* p = bitmap.Bits();
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] >> 24) p[i] = 0xFF000000u;
+    BlurBitmap(bitmap, kHaloRadius, kHaloPasses);
+    picture.SetDrawMode(TDrawMode::dmBlend);
+    picture.SetCombineMode(TCombineMode::cmBlend);
+    picture.SetMasterAlpha(255);
+    picture.DrawTo(bitmap, 0, 0);
+}
+
+} // namespace
+
+void GetEdgeMargins(const TConfiguration& config, int& left, int& right, int& top, int& bottom) {
+    int m = 0;
+    if (config.Enhance.Contains(TEnhanceStyle::ehEdgeEffect)) {
+        if (config.EdgeEfffectShadow) m += kHaloMargin;
+        if (config.EdgeEfffectBorderSize > 0)
+            m += config.EdgeEfffectTornEdge > 0 ? 1 : config.EdgeEfffectBorderSize;
+    }
+    left = right = top = bottom = m;
+}
+
+void GetEdgeMargins(int& left, int& right, int& top, int& bottom) {
+    GetEdgeMargins(Config, left, right, top, bottom);
+}
+
+int TornEdgeDepth(int tornPercent, int width, int height) {
+    // Integer rounding so that exact halves (1 % of 50 pixels) go to even.
+    const std::int64_t product = std::int64_t(tornPercent) * width;
+    std::int64_t depth = product / 100;
+    const std::int64_t rest = product % 100;
+    if (rest > 50 || (rest == 50 && (depth & 1)))
+        ++depth;
+    else if (rest < -50 || (rest == -50 && (depth & 1)))
+        --depth;
+    return int(std::min<std::int64_t>(depth, std::min(width / 2, height / 2)));
+}
+
+void ApplyEdgeEffect(Bitmap32& bitmap, const TConfiguration& config, TRandomGenerator& random) {
+    if (bitmap.Empty()) return;
+    const TImageArea area{0, 0, bitmap.Width(), bitmap.Height()};
+    int left, right, top, bottom;
+    GetEdgeMargins(config, left, right, top, bottom);
+    if (left > 0 || right > 0 || top > 0 || bottom > 0)
+        Enlarge(bitmap, left, top, right, bottom, config.EdgeEfffectBackground);
+    const TImageArea image{left, top, area.W, area.H};
+
+    if (config.EdgeEfffectTornEdge > 0) {
+        TearEdges(bitmap, config, image, random);
+    } else if (config.EdgeEfffectBorderSize > 0) {
+        const TColor32 color = color32::FromColor(config.EdgeEfffectBorderColor);
+        for (int k = 1; k <= config.EdgeEfffectBorderSize; ++k)
+            bitmap.FrameRect({left - k, top - k, left + area.W + k, top + area.H + k}, color);
+    }
+    if (config.EdgeEfffectShadow) DropShadow(bitmap);
+    bitmap.SetDrawMode(TDrawMode::dmBlend);
+}
+
+void ApplyEdgeEffect(Bitmap32& bitmap, const TConfiguration& config) {
+    ApplyEdgeEffect(bitmap, config, ProcessRandom());
+}
+
+void ApplyEdgeEffect(Bitmap32& bitmap) {
+    ApplyEdgeEffect(bitmap, Config);
+}

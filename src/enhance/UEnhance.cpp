@@ -1,0 +1,234 @@
+#include "enhance/UEnhance.h"
+
+#include "core/SharedImages.h"
+#include "enhance/BlurBitmap.h"
+#include "enhance/EdgeEffect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLocale>
+#include <QSysInfo>
+
+namespace {
+// The names are read into 255-character buffers.
+constexpr int kNameCapacity = 255;
+constexpr int kShadowRing = 4;
+constexpr int kShadowRadius = 1;
+constexpr int kShadowPasses = 3;
+constexpr double kCaptionDpi = 96.0;
+
+QString ReadComputerName() {
+    return QSysInfo::machineHostName().left(kNameCapacity);
+}
+
+QString ReadUserName() {
+    const long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(std::size_t(size > 0 ? size : 16384));
+    passwd entry{};
+    passwd* found = nullptr;
+    QString name;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        name = QString::fromLocal8Bit(found->pw_name);
+    else
+        name = qEnvironmentVariable("USER");
+    return name.left(kNameCapacity);
+}
+
+Bitmap32 BlendedImage() {
+    Bitmap32 b;
+    b.SetDrawMode(TDrawMode::dmBlend);
+    return b;
+}
+
+void MakeOpaque(Bitmap32& b) {
+    const std::size_t n = std::size_t(b.Width()) * std::size_t(b.Height());
+    TColor32* p = b.Bits();
+    for (std::size_t i = 0; i < n; ++i)
+        p[i] |= 0xFF000000u;
+}
+
+// The box with a soft dark halo around it, in a transparent ring, at full strength.
+void AddShadow(Bitmap32& image, const TAnnotationLayout& layout) {
+    Bitmap32 box(image);
+    box.SetDrawMode(TDrawMode::dmOpaque);
+    image.SetSize(layout.Width, layout.Height);
+    image.Clear(0);
+    box.DrawTo(image, layout.Box.X, layout.Box.Y);
+    const std::size_t n = std::size_t(image.Width()) * std::size_t(image.Height());
+    TColor32* p = image.Bits();
+    for (std::size_t i = 0; i < n; ++i)
+        p[i] &= 0xFF000000u;
+    BlurBitmap(image, kShadowRadius, kShadowPasses);
+    box.DrawTo(image, layout.Box.X, layout.Box.Y);
+}
+
+// Every pixel blended onto an opaque background by its own alpha.
+void Flatten(Bitmap32& shot, TColor background) {
+    const TColor32 bg = color32::FromColor(background);
+    const std::size_t n = std::size_t(shot.Width()) * std::size_t(shot.Height());
+    TColor32* p = shot.Bits();
+    for (std::size_t i = 0; i < n; ++i)
+        p[i] = color32::Blend(p[i], bg);
+    shot.SetDrawMode(TDrawMode::dmOpaque);
+}
+
+void PlaceAtCorner(Bitmap32& picture, int opacityPercent, TCorner corner, int offset,
+                   const TRect& area, Bitmap32& shot) {
+    picture.SetMasterAlpha(
+        int(std::clamp<std::int64_t>(std::int64_t(opacityPercent) * 255 / 100, 0, 255)));
+    if (picture.Empty()) return;
+    if (const auto at = CornerPosition(corner, offset, area, picture.Width(), picture.Height()))
+        picture.DrawTo(shot, at->X, at->Y);
+}
+} // namespace
+
+const QString ComputerName = ReadComputerName();
+const QString UserName = ReadUserName();
+Bitmap32 AnnotationImage = BlendedImage();
+Bitmap32 WatermarkImage = BlendedImage();
+
+void ExpandMacros(QString& text, const QDateTime& now) {
+    const QLocale locale = QLocale::system();
+    text.replace(QStringLiteral("<TIME>"), locale.toString(now.time(), QLocale::LongFormat),
+                 Qt::CaseInsensitive);
+    text.replace(QStringLiteral("<DATE>"), locale.toString(now.date(), QLocale::LongFormat),
+                 Qt::CaseInsensitive);
+    text.replace(QStringLiteral("<COMPUTER NAME>"), ComputerName, Qt::CaseInsensitive);
+    text.replace(QStringLiteral("<USER NAME>"), UserName, Qt::CaseInsensitive);
+}
+
+void ExpandMacros(QString& text) {
+    ExpandMacros(text, QDateTime::currentDateTime());
+}
+
+QFont AnnotationFont(const TConfiguration& config) {
+    QFont font(config.AnnotationFontName);
+    font.setPixelSize(
+        std::max(1, int(std::lround(config.AnnotationFontSize * kCaptionDpi / 72.0))));
+    font.setBold(config.AnnotationFontStyle.Contains(TFontStyle::fsBold));
+    font.setItalic(config.AnnotationFontStyle.Contains(TFontStyle::fsItalic));
+    font.setUnderline(config.AnnotationFontStyle.Contains(TFontStyle::fsUnderline));
+    font.setStrikeOut(config.AnnotationFontStyle.Contains(TFontStyle::fsStrikeOut));
+    return font;
+}
+
+TAnnotationLayout AnnotationLayout(int textWidth, int textHeight, const TConfiguration& config) {
+    TAnnotationLayout l;
+    const int frame = config.AnnotationMargins + config.AnnotationBorderSize;
+    l.BoxWidth = textWidth + 2 * frame;
+    l.BoxHeight = textHeight + 2 * frame;
+    l.Text = {(l.BoxWidth - textWidth) / 2, (l.BoxHeight - textHeight) / 2};
+    const int ring = config.AnnotationShadow ? kShadowRing : 0;
+    l.Box = {ring, ring};
+    l.Width = l.BoxWidth + 2 * ring;
+    l.Height = l.BoxHeight + 2 * ring;
+    return l;
+}
+
+void BuildAnnotation(Bitmap32& image, const TConfiguration& config) {
+    if (config.AnnotationCaption.isEmpty()) {
+        image.SetSize(0, 0);
+        return;
+    }
+    QString text = config.AnnotationCaption;
+    ExpandMacros(text);
+    const QFont font = AnnotationFont(config);
+    const TAnnotationLayout layout =
+        AnnotationLayout(Bitmap32::TextWidth(text, font), Bitmap32::TextHeight(text, font), config);
+
+    image.SetSize(layout.BoxWidth, layout.BoxHeight);
+    image.Clear(color32::FromColor(config.AnnotationBackground));
+    const TColor32 border = color32::FromColor(config.AnnotationBorderColor);
+    for (int i = 0; i < config.AnnotationBorderSize; ++i)
+        image.FrameRect({i, i, layout.BoxWidth - i, layout.BoxHeight - i}, border);
+    image.RenderText(layout.Text.X, layout.Text.Y, text, font,
+                     color32::FromColor(config.AnnotationFontColor));
+    MakeOpaque(image);
+    if (config.AnnotationShadow) AddShadow(image, layout);
+}
+
+void BuildAnnotation() {
+    BuildAnnotation(AnnotationImage, Config);
+}
+
+void LoadWatermark(Bitmap32& image, const QString& fileName) {
+    image.SetSize(0, 0);
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName)) return;
+    QImageReader reader(fileName);
+    QImage picture;
+    if (!reader.read(&picture) || picture.isNull()) return;
+    image.FromQImage(picture);
+    if (QFileInfo(fileName).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) != 0)
+        MakeOpaque(image);
+}
+
+void LoadWatermark() {
+    LoadWatermark(WatermarkImage, Config.WatermarkFilename);
+}
+
+std::optional<TPoint> CornerPosition(TCorner corner, int offset, const TRect& area, int width,
+                                     int height) {
+    switch (corner) {
+    case TCorner::cornerLeftTop:
+        return TPoint{area.Left + offset, area.Top + offset};
+    case TCorner::cornerRighTop:
+        return TPoint{area.Right - width - offset, area.Top + offset};
+    case TCorner::cornerRightBottom:
+        return TPoint{area.Right - width - offset, area.Bottom - height - offset};
+    case TCorner::cornerLeftBottom:
+        return TPoint{area.Left + offset, area.Bottom - height - offset};
+    }
+    return std::nullopt;
+}
+
+void EnhanceShot(Bitmap32& screen, const TRect& captureRect, const TConfiguration& config,
+                 Bitmap32& shot) {
+    shot.SetSize(captureRect.Width(), captureRect.Height());
+    shot.SetDrawMode(TDrawMode::dmBlend);
+    screen.SetDrawMode(TDrawMode::dmOpaque);
+    if (shot.Empty()) return;
+    if (captureRect.Intersected(screen.BoundsRect()) != captureRect) shot.Clear(0);
+    screen.DrawTo(shot, 0, 0, captureRect);
+
+    if (config.Enhance.Contains(TEnhanceStyle::ehEdgeEffect)) {
+        ApplyEdgeEffect(shot, config);
+        if (!config.ShowEditor) Flatten(shot, config.EdgeEfffectBackground);
+    }
+    int left, right, top, bottom;
+    GetEdgeMargins(config, left, right, top, bottom);
+    const TRect area{left, top, shot.Width() - right, shot.Height() - bottom};
+
+    if (config.Enhance.Contains(TEnhanceStyle::ehAnnotation)) {
+        BuildAnnotation(AnnotationImage, config);
+        PlaceAtCorner(AnnotationImage, config.AnnotationOpacity, config.AnnotationCorner,
+                      config.AnnotationOffset, area, shot);
+    }
+    if (config.Enhance.Contains(TEnhanceStyle::ehWatermark)) {
+        LoadWatermark(WatermarkImage, config.WatermarkFilename);
+        PlaceAtCorner(WatermarkImage, config.WatermarkOpacity, config.WatermarkCorner,
+                      config.WatermarkOffset, area, shot);
+    }
+}
+
+void EnhanceShot() {
+    EnhanceShot(ScreenImage, CaptureRect, Config, ShotImage);
+}
+
+void DrawCursorOnShot(Bitmap32& cursor, TPoint cursorPos, const TRect& captureRect,
+                      Bitmap32& shot) {
+    cursor.SetDrawMode(TDrawMode::dmBlend);
+    cursor.DrawTo(shot, cursorPos.X - captureRect.Left, cursorPos.Y - captureRect.Top);
+}
+
+void DrawCursorOnShot() {
+    DrawCursorOnShot(CursorImage, CursorPos, CaptureRect, ShotImage);
+}
