@@ -1,0 +1,49 @@
+#include "platform/ForeignXClient.h"
+
+#include "platform/ShortCut.h"
+#include "platform/x11/VirtualKeySym.h"
+#include "platform/x11/XConnection.h"
+
+namespace {
+
+int KeyCodeOf(Display* display, TShortCut shortCut) {
+    return XKeysymToKeycode(display, VirtualKeyToKeySym(std::uint8_t(shortCut & 0xFF)));
+}
+
+unsigned MaskOf(TShortCut shortCut) {
+    return (shortCut & scShift ? ShiftMask : 0) | (shortCut & scCtrl ? ControlMask : 0) |
+           (shortCut & scAlt ? Mod1Mask : 0);
+}
+
+} // namespace
+
+TForeignXClient::TForeignXClient() : FConn(std::make_unique<TXConnection>()) {}
+
+TForeignXClient::~TForeignXClient() = default;
+
+bool TForeignXClient::GrabMasks(TShortCut shortCut, std::initializer_list<unsigned> lockMasks) {
+    Display* display = FConn->Dpy();
+    TXErrorTrap trap(display);
+    for (unsigned lock : lockMasks)
+        XGrabKey(display, KeyCodeOf(display, shortCut), MaskOf(shortCut) | lock, FConn->Root(),
+                 False, GrabModeAsync, GrabModeAsync);
+    return !trap.Failed();
+}
+
+bool TForeignXClient::Grab(TShortCut shortCut, bool numLockOnly) {
+    // Mod2 carries NumLock on the test server's keymap.
+    if (numLockOnly) return GrabMasks(shortCut, {Mod2Mask});
+    return GrabMasks(shortCut, {0});
+}
+
+bool TForeignXClient::IsFree(TShortCut shortCut) {
+    const bool free = GrabMasks(shortCut, {0, LockMask, Mod2Mask, LockMask | Mod2Mask});
+    Release(shortCut);
+    return free;
+}
+
+void TForeignXClient::Release(TShortCut shortCut) {
+    Display* display = FConn->Dpy();
+    XUngrabKey(display, KeyCodeOf(display, shortCut), AnyModifier, FConn->Root());
+    XSync(display, False);
+}
