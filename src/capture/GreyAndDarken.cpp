@@ -3,15 +3,54 @@
 #include <algorithm>
 #include <cstdint>
 
-// The loop is written for the vectoriser: no table lookups, no branches.
-__attribute__((optimize("tree-vectorize"))) void GreyAndDarken(Bitmap32& bitmap, int amount) {
-    const std::size_t n = std::size_t(bitmap.Width()) * std::size_t(bitmap.Height());
-    std::uint32_t* p = bitmap.Bits();
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t c = p[i];
-        const int g =
-            int((61 * ((c >> 16) & 0xFF) + 174 * ((c >> 8) & 0xFF) + 21 * (c & 0xFF)) >> 8);
-        const std::uint32_t v = std::uint32_t(std::clamp(g + amount, 0, 255));
-        p[i] = 0xFF000000u | (v << 16) | (v << 8) | v;
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+std::uint32_t GreyPixel(std::uint32_t c, int amount) {
+    const int g = int((61 * ((c >> 16) & 0xFF) + 174 * ((c >> 8) & 0xFF) + 21 * (c & 0xFF)) >> 8);
+    const std::uint32_t v = std::uint32_t(std::clamp(g + amount, 0, 255));
+    return 0xFF000000u | (v * 0x010101u);
+}
+
+// Source and destination may be the same buffer.
+void GreyRun(const std::uint32_t* src, std::uint32_t* dst, std::size_t n, int amount) {
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time: the weighted sum with 16-bit multiply-adds, the clamp
+    // through saturating packs, the grey byte spread to R, G and B.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weights = _mm_set_epi16(0, 61, 174, 21, 0, 61, 174, 21); // A R G B
+    const __m128i add = _mm_set1_epi32(amount);
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi8(px, zero), weights);
+        const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi8(px, zero), weights);
+        const __m128 l = _mm_castsi128_ps(lo), h = _mm_castsi128_ps(hi);
+        const __m128i even = _mm_castps_si128(_mm_shuffle_ps(l, h, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(l, h, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128i v = _mm_add_epi32(_mm_srli_epi32(_mm_add_epi32(even, odd), 8), add);
+        const __m128i v16 = _mm_packs_epi32(v, v);
+        const __m128i v8 = _mm_packus_epi16(v16, v16);
+        const __m128i b2 = _mm_unpacklo_epi8(v8, v8);
+        const __m128i b4 = _mm_unpacklo_epi16(b2, b2);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(b4, alpha));
     }
+#endif
+    for (; i < n; ++i)
+        dst[i] = GreyPixel(src[i], amount);
+}
+} // namespace
+
+void GreyAndDarken(Bitmap32& bitmap, int amount) {
+    const std::size_t n = std::size_t(bitmap.Width()) * std::size_t(bitmap.Height());
+    GreyRun(bitmap.Bits(), bitmap.Bits(), n, amount);
+}
+
+void GreyAndDarken(const Bitmap32& source, Bitmap32& dst, int amount) {
+    dst.SetSize(source.Width(), source.Height());
+    const std::size_t n = std::size_t(source.Width()) * std::size_t(source.Height());
+    GreyRun(source.Bits(), dst.Bits(), n, amount);
 }

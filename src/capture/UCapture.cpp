@@ -7,6 +7,7 @@
 #include "platform/UScreenGrab.h"
 
 #include <cmath>
+#include <utility>
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -20,6 +21,13 @@ constexpr int kDarken = -70;
 constexpr int kMinPickSize = 4; // a smaller drag counts as a click
 constexpr int kCrossCursor = 999;
 constexpr int kPanIntervalMs = 4;
+
+// Full-screen working memory kept from overlay to overlay: first touches of fresh
+// pages cost more than the overlay's own pixel work.
+struct TOverlayMemory {
+    Bitmap32 Grab, Grey, Frame;
+};
+TOverlayMemory GMemory;
 } // namespace
 
 TCaptureForm::TCaptureForm(const TCaptureOptions& options)
@@ -40,7 +48,11 @@ TCaptureForm::TCaptureForm(const TCaptureOptions& options)
     connect(FTimer, &QTimer::timeout, this, [this] { TimerTimer(); });
 }
 
-TCaptureForm::~TCaptureForm() = default;
+TCaptureForm::~TCaptureForm() {
+    GMemory.Grab = std::move(FBitmap32);
+    GMemory.Grey = std::move(FImage->Bitmap());
+    GMemory.Frame = std::move(FImage->BufferStorage());
+}
 
 bool TCaptureForm::Execute(const TCaptureOptions& options, Bitmap32& screenImage,
                            Bitmap32& cursorImage, TRect& captureRect, TPoint& cursorPos) {
@@ -50,7 +62,8 @@ bool TCaptureForm::Execute(const TCaptureOptions& options, Bitmap32& screenImage
     const std::optional<TRect> pick = form->Pick();
     if (!pick) return false;
     if (options.CameraSound) PlayCameraSound();
-    screenImage = std::move(form->FBitmap32); // the form ends here: no copy needed
+    // No copy: the grab goes to screenImage, whose old memory serves the next grab.
+    std::swap(screenImage, form->FBitmap32);
     const TCombineMode combine = cursorImage.CombineMode();
     cursorImage.Assign(form->FCursor->Bitmap);
     cursorImage.SetCombineMode(combine);
@@ -64,6 +77,9 @@ bool TCaptureForm::Prepare() {
     // Listed before the overlay exists, so it is not among the windows.
     FWindowsRects.Build(platform);
     FMonitors = platform.Monitors();
+    FBitmap32 = std::move(GMemory.Grab);
+    FImage->Bitmap() = std::move(GMemory.Grey);
+    FImage->BufferStorage() = std::move(GMemory.Frame);
     if (!platform.GrabDesktop(FBitmap32)) return false;
     FBitmap32.SetDrawMode(TDrawMode::dmOpaque);
 
@@ -73,8 +89,7 @@ bool TCaptureForm::Prepare() {
     setGeometry(0, 0, int(std::ceil(FBitmap32.Width() / dpr)),
                 int(std::ceil(FBitmap32.Height() / dpr)));
 
-    FImage->Bitmap() = FBitmap32;
-    GreyAndDarken(FImage->Bitmap(), kDarken);
+    GreyAndDarken(FBitmap32, FImage->Bitmap(), kDarken);
     FImage->Changed();
 
     RegisterCursor(kCrossCursor, QStringLiteral(":/capture/cross.png"), 15, 15);

@@ -71,6 +71,9 @@ public:
 
     // The last painted frame (what the screen shows), in view coordinates.
     const Bitmap32& Buffer() const { return FBuffer; }
+    // The back buffer's storage, to hand its memory from view to view (a fresh
+    // full-screen buffer costs more in page faults than painting it).
+    Bitmap32& BufferStorage() { return FBuffer; }
     // Builds the back buffer now if it is out of date (paintEvent does it otherwise).
     void UpdateBuffer();
 

@@ -1,6 +1,8 @@
 // The overlay's grey and darkened background.
 #include "capture/GreyAndDarken.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 TEST(GreyAndDarken, GreyValueDarkenedClampedAndOpaque) {
@@ -26,4 +28,23 @@ TEST(GreyAndDarken, GreyValueDarkenedClampedAndOpaque) {
             for (int x = 0; x < 3; ++x)
                 ASSERT_EQ(b.Pixel(x, y), want) << std::hex << c.In;
     }
+}
+
+TEST(GreyAndDarken, EveryPixelOfAMixedPictureFollowsTheFormula) {
+    Bitmap32 b(13, 5);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 13; ++x)
+            b.SetPixel(x, y, seed = seed * 1664525u + 1013904223u);
+    const Bitmap32 source(b);
+    GreyAndDarken(b, -70);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 13; ++x) {
+            const TColor32 c = source.Pixel(x, y);
+            const int g = int(
+                (61 * color32::RedOf(c) + 174 * color32::GreenOf(c) + 21 * color32::BlueOf(c)) >>
+                8);
+            const std::uint32_t v = std::uint32_t(std::max(g - 70, 0));
+            ASSERT_EQ(b.Pixel(x, y), 0xFF000000u | v * 0x010101u) << x << "," << y;
+        }
 }
