@@ -73,6 +73,8 @@ bool HasKey(const TFTP& f) {
 
 bool TPasswordStore::Available() {
     static std::optional<bool> available;
+    if (!QCoreApplication::instance())
+        return false; // no event loop to wait in yet: ask again later
     if (!available) {
         const TJobResult r = ReadEntry(QStringLiteral("availability check"));
         available =

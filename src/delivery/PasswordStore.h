@@ -11,7 +11,7 @@ struct TConfiguration;
 
 class TPasswordStore {
 public:
-    // Whether a keyring answers; asked once per process.
+    // Whether a keyring answers; asked once per process, once the application exists.
     static bool Available();
 
     // The stored password of this server and user name; false when there is none
