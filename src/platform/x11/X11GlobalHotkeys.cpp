@@ -38,6 +38,7 @@ X11GlobalHotkeys::X11GlobalHotkeys(QObject* parent)
     ReadModifierMap();
     FNotifier = new QSocketNotifier(ConnectionNumber(FConn->Dpy()), QSocketNotifier::Read, this);
     connect(FNotifier, &QSocketNotifier::activated, this, &X11GlobalHotkeys::ReadEvents);
+    ScheduleQueuedEvents();
 }
 
 X11GlobalHotkeys::~X11GlobalHotkeys() {
