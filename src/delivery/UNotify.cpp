@@ -34,10 +34,11 @@ QWidget* FilledBox(QWidget* AParent, const QColor& AColor) {
 
 TNotifyForm::TNotifyForm(QWidget* AParent)
     : QDialog(AParent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus),
+                           Qt::WindowDoesNotAcceptFocus),
       FSlide(Tag, FormHeight) {
-    // Bypassing the window manager lets the strip start above the screen edge and
-    // keeps it out of the task bar; it never takes the focus from the user's work.
+    // A tool window stays out of the task bar. It stays managed: the window manager
+    // then honours "no input" and leaves the keyboard with the user's work, where an
+    // unmanaged strip would be given the focus as the modal window.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(FormWidth, FormHeight);
     setWindowOpacity(200.0 / 255.0);

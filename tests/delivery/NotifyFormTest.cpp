@@ -5,9 +5,12 @@
 
 #include <vector>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -56,7 +59,7 @@ TEST(NotifyForm, ToastRestsAtTheTopRunsTheCallbackOnceAndIsGoneWhenExecuteReturn
     bool timerOffInCallback = false;
     QPoint restPos;
     QColor colour;
-    std::vector<int> tops; // slide-out, one entry per tick after the callback
+    std::vector<int> tops; // slide-out, one entry per tick after the callback while shown
     bool visibleAtLastTick = true;
 
     TNotifyForm::Execute(QStringLiteral("Saved to file"), 1, [&] {
@@ -67,8 +70,8 @@ TEST(NotifyForm, ToastRestsAtTheTopRunsTheCallbackOnceAndIsGoneWhenExecuteReturn
         restPos = form->pos();
         colour = form->palette().color(QPalette::Window);
         QObject::connect(form->Timer, &QTimer::timeout, [&, form] {
-            tops.push_back(form->y() - monitor.y());
             visibleAtLastTick = form->isVisible();
+            if (visibleAtLastTick) tops.push_back(form->y() - monitor.y());
         });
     });
 
@@ -76,7 +79,7 @@ TEST(NotifyForm, ToastRestsAtTheTopRunsTheCallbackOnceAndIsGoneWhenExecuteReturn
     EXPECT_TRUE(timerOffInCallback);
     EXPECT_EQ(restPos, QPoint(monitor.x() + (monitor.width() - 199) / 2, monitor.y() + 9));
     EXPECT_EQ(colour, QColor(255, 255, 0));
-    EXPECT_EQ(tops, (std::vector<int>{5, 1, -3, -7, -11, -15, -19, -23, -27, -27}));
+    EXPECT_EQ(tops, (std::vector<int>{5, 1, -3, -7, -11, -15, -19, -23, -27}));
     EXPECT_FALSE(visibleAtLastTick) << "closed on the tick after the last step";
     EXPECT_TRUE(shown.isNull()) << "freed before Execute returns";
     EXPECT_EQ(NotifyForm, nullptr);
@@ -118,4 +121,30 @@ TEST(NotifyForm, ClickDuringTheCallbackReadsAsCancelAndTheToastStillLeaves) {
     EXPECT_EQ(colour, QColor(255, 0, 0));
     EXPECT_EQ(tagAfterClick, 1);
     EXPECT_EQ(NotifyForm, nullptr);
+}
+
+namespace {
+QString XFocusWindow() {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+    xdotool.waitForFinished();
+    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed();
+}
+} // namespace
+
+// Typing goes on into the user's window while a toast is on screen.
+TEST(NotifyForm, LeavesTheKeyboardFocusWhereItWas) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs an X server and xdotool";
+    QWidget work;
+    work.show();
+    work.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&work));
+    const QString before = XFocusWindow();
+    ASSERT_EQ(before, QString::number(work.winId()));
+    QString atRest;
+    TNotifyForm::Execute(QStringLiteral("Copied to clipboard"), 1,
+                         [&] { atRest = XFocusWindow(); });
+    EXPECT_EQ(atRest, before);
 }
