@@ -24,8 +24,7 @@ void GreyRun(const std::uint32_t* src, std::uint32_t* dst, std::size_t n, int am
     const __m128i weights = _mm_set_epi16(0, 61, 174, 21, 0, 61, 174, 21); // A R G B
     const __m128i add = _mm_set1_epi32(amount);
     const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
-    for (; i + 4 <= n; i += 4) {
-        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    auto grey4 = [&](__m128i px) {
         const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi8(px, zero), weights);
         const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi8(px, zero), weights);
         const __m128 l = _mm_castsi128_ps(lo), h = _mm_castsi128_ps(hi);
@@ -35,9 +34,23 @@ void GreyRun(const std::uint32_t* src, std::uint32_t* dst, std::size_t n, int am
         const __m128i v16 = _mm_packs_epi32(v, v);
         const __m128i v8 = _mm_packus_epi16(v16, v16);
         const __m128i b2 = _mm_unpacklo_epi8(v8, v8);
-        const __m128i b4 = _mm_unpacklo_epi16(b2, b2);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(b4, alpha));
+        return _mm_or_si128(_mm_unpacklo_epi16(b2, b2), alpha);
+    };
+    // Sixteen pixels per step, all loaded before any is stored: in place, a store
+    // right before the next load of the same line stalls the loop.
+    for (; i + 16 <= n; i += 16) {
+        const auto* s = reinterpret_cast<const __m128i*>(src + i);
+        const __m128i p0 = _mm_loadu_si128(s), p1 = _mm_loadu_si128(s + 1);
+        const __m128i p2 = _mm_loadu_si128(s + 2), p3 = _mm_loadu_si128(s + 3);
+        auto* d = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(d, grey4(p0));
+        _mm_storeu_si128(d + 1, grey4(p1));
+        _mm_storeu_si128(d + 2, grey4(p2));
+        _mm_storeu_si128(d + 3, grey4(p3));
     }
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         grey4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))));
 #endif
     for (; i < n; ++i)
         dst[i] = GreyPixel(src[i], amount);
