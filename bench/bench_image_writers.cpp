@@ -1,13 +1,17 @@
 // SaveImageFile on a 3840x2160 screenshot-like picture (windows with text, flat UI
 // areas and lines, gradients, a noisy photo), each format's time and file size; and
 // libpng at its defaults (zlib level 6, adaptive filters) as the PNG reference, in
-// the same run. PNG/size_vs_libpng is our PNG's size over libpng's.
+// the same run. PNG/size_vs_libpng is our PNG's size over libpng's. Wall-clock time
+// is the measure (the PNG writer uses both cores); cpu_ms adds the process CPU time
+// of all threads per call, which a busy machine distorts less.
 #include "core/UUtils.h"
 #include "gfx/Bitmap32.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include <QFileInfo>
@@ -144,6 +148,20 @@ long LibpngSave(const Bitmap32& b, const char* fileName) {
     return std::fclose(f) == 0 ? size : -1;
 }
 
+// Process CPU time (all threads) per iteration, in milliseconds.
+class CpuCounter {
+public:
+    CpuCounter() : FStart(std::clock()) {}
+    void Report(benchmark::State& state) const {
+        state.counters["cpu_ms"] =
+            1000.0 * double(std::clock() - FStart) / CLOCKS_PER_SEC /
+            double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    }
+
+private:
+    std::clock_t FStart;
+};
+
 QTemporaryDir& OutDir() {
     static QTemporaryDir dir;
     return dir;
@@ -152,8 +170,10 @@ QTemporaryDir& OutDir() {
 void BM_SaveImageFile(benchmark::State& state, const char* extension) {
     const Bitmap32& picture = Screenshot();
     const QString path = OutDir().filePath(QString("shot") + extension);
+    const CpuCounter cpu;
     for (auto _ : state)
         if (!SaveImageFile(picture, path)) state.SkipWithError("SaveImageFile failed");
+    cpu.Report(state);
     state.counters["bytes"] = double(QFileInfo(path).size());
     if (QString(extension) == ".png") {
         static const long reference =
@@ -170,9 +190,11 @@ void BM_LibpngLevel6(benchmark::State& state) {
     const Bitmap32& picture = Screenshot();
     const QByteArray path = QFile::encodeName(OutDir().filePath("libpng.png"));
     long size = 0;
+    const CpuCounter cpu;
     for (auto _ : state)
         if ((size = LibpngSave(picture, path.constData())) < 0)
             state.SkipWithError("libpng failed");
+    cpu.Report(state);
     state.counters["bytes"] = double(size);
 }
 BENCHMARK(BM_LibpngLevel6)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,9 +1,11 @@
 // SaveAsPNG: our own chunk writer over libdeflate, which compresses several times
-// faster than zlib at a similar or better ratio. Large pictures are filtered by two
-// threads, one half each; deflate then runs as one stream (PNG allows only one).
+// faster than zlib at a similar or better ratio. Large pictures are filtered and
+// compressed by two threads, one half each, and the two deflate streams are joined
+// into the single stream PNG allows (DeflateStream.h).
 #include "core/UUtils.h"
 
 #include "core/AtomicFile.h"
+#include "core/DeflateStream.h"
 #include "core/PngFilter.h"
 #include "gfx/Bitmap32.h"
 
@@ -14,6 +16,7 @@
 #include <exception>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <QIODevice>
 
@@ -71,30 +74,70 @@ bool WritePng(QIODevice& device, int width, int height, const std::uint8_t* z, s
     return chunks.Write("IEND", nullptr, 0);
 }
 
+using Bytes = std::vector<std::uint8_t>;
+
+// Raw deflate of data, each call with its own compressor (they are not shareable
+// between threads); empty on failure.
+Bytes Deflate(const std::uint8_t* data, std::size_t size) {
+    const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+        libdeflate_alloc_compressor(kDeflateLevel));
+    if (!compressor) return {};
+    const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), size);
+    const std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[bound]); // left uninitialised
+    const std::size_t n =
+        libdeflate_deflate_compress(compressor.get(), data, size, out.get(), bound);
+    return Bytes(out.get(), out.get() + n);
+}
+
+// Filters rows [y0, y1) into their place in raw and deflates them. With last false the
+// stream is left open for the next part; empty on failure.
+Bytes FilterAndDeflate(const Bitmap32& bitmap, int y0, int y1, std::uint8_t* raw, bool last) {
+    const std::size_t stride = PngFilteredRowSize(bitmap.Width());
+    std::uint8_t* part = raw + stride * std::size_t(y0);
+    FilterPngRows(bitmap, y0, y1, part);
+    Bytes deflated = Deflate(part, stride * std::size_t(y1 - y0));
+    if (deflated.empty() || (!last && !MakeDeflateStreamNonFinal(deflated))) return {};
+    return deflated;
+}
+
+// The zlib stream of the filtered picture. Large pictures go in two halves, each
+// filtered and deflated by its own thread; the top half's thread also has to walk its
+// stream to make it non-final, so it gets a few rows less.
+Bytes CompressPicture(const Bitmap32& bitmap, std::uint8_t* raw, std::size_t rawSize) {
+    const int h = bitmap.Height();
+    Bytes top, bottom;
+    if (std::int64_t(bitmap.Width()) * h >= kThreadedPixels && h >= 2) {
+        const int split = h * 15 / 32;
+        {
+            // Joined when the block ends, also when this thread throws.
+            const std::jthread lower(
+                [&] { bottom = FilterAndDeflate(bitmap, split, h, raw, true); });
+            top = FilterAndDeflate(bitmap, 0, split, raw, false);
+        }
+        if (top.empty() || bottom.empty()) return {};
+    } else {
+        top = FilterAndDeflate(bitmap, 0, h, raw, true);
+        if (top.empty()) return {};
+    }
+    Bytes z;
+    z.reserve(2 + top.size() + bottom.size() + 4);
+    z.insert(z.end(), {0x78, 0x9C}); // deflate, 32 KiB window, default level
+    z.insert(z.end(), top.begin(), top.end());
+    z.insert(z.end(), bottom.begin(), bottom.end());
+    z.resize(z.size() + 4);
+    ChunkWriter::Put32(z.data() + z.size() - 4, libdeflate_adler32(1, raw, rawSize));
+    return z;
+}
+
 bool SavePng(const Bitmap32& bitmap, const QString& fileName) {
     const int w = bitmap.Width(), h = bitmap.Height();
     if (w > 0x7FFFFFFF / 3) return false; // row bytes must fit an int
-    const std::size_t stride = PngFilteredRowSize(w);
-    const std::size_t rawSize = stride * std::size_t(h);
+    const std::size_t rawSize = PngFilteredRowSize(w) * std::size_t(h);
     const std::unique_ptr<std::uint8_t[]> raw(new std::uint8_t[rawSize]);
-    if (std::int64_t(w) * h >= kThreadedPixels && h >= 2) {
-        std::thread lower(FilterPngRows, std::cref(bitmap), h / 2, h, raw.get() + stride * (h / 2));
-        FilterPngRows(bitmap, 0, h / 2, raw.get());
-        lower.join();
-    } else {
-        FilterPngRows(bitmap, 0, h, raw.get());
-    }
-
-    const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-        libdeflate_alloc_compressor(kDeflateLevel));
-    if (!compressor) return false;
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rawSize);
-    const std::unique_ptr<std::uint8_t[]> z(new std::uint8_t[bound]);
-    const std::size_t zSize =
-        libdeflate_zlib_compress(compressor.get(), raw.get(), rawSize, z.get(), bound);
-    if (zSize == 0) return false;
+    const Bytes z = CompressPicture(bitmap, raw.get(), rawSize);
+    if (z.empty()) return false;
     return WriteFileAtomically(
-        fileName, [&](QIODevice& device) { return WritePng(device, w, h, z.get(), zSize); });
+        fileName, [&](QIODevice& device) { return WritePng(device, w, h, z.data(), z.size()); });
 }
 } // namespace
 
