@@ -40,6 +40,9 @@ function(kapto_test name)
   add_executable(${name} ${files} ${KAPTO_QRC})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE kapto_test_support ${K_LIBS} GTest::gtest GTest::gmock)
+  # All test programs share one X server, whose pointer, keyboard focus and window
+  # stacking are global: tests take turns on it rather than disturb each other.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "KAPTO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    PROPERTIES ENVIRONMENT "KAPTO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+               RESOURCE_LOCK x11_display)
 endfunction()
