@@ -1,9 +1,11 @@
 // The hit-test list: order, skipped windows, maximised windows, innermost first.
 #include "capture/WindowList.h"
 #include "FakePlatform.h"
+#include "platform/Monitors.h"
 #include "platform/UScreenGrab.h"
 #include "support/TestWindows.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,4 +57,31 @@ TEST(WindowList, RealChildWindowIsFoundBeforeItsParent) {
     list.Build(CapturePlatform());
     EXPECT_EQ(list.RectAt(650, 460), (TRect{620, 450, 700, 480}));
     EXPECT_EQ(list.RectAt(650, 320), (TRect{600, 300, 900, 500}));
+}
+
+TEST(WindowList, RealMaximisedWindowIsCutToTheWorkArea) {
+    TColorWindow big(Qt::yellow, QRect(100, 100, 300, 200), false);
+    big.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&big));
+    TWindowFlags flags;
+    ASSERT_TRUE(WaitFor(
+        [&] { return CapturePlatform().WindowFlags(big.winId(), flags) && flags.Maximised; }));
+    TRect bounds;
+    ASSERT_TRUE(GetWindowBounds(big.winId(), bounds));
+    // A panel reserving the bottom 80 rows, as a desktop's work area says it.
+    const TRect screen = CapturePlatform().VirtualScreen();
+    auto setWorkArea = [](const TRect& r) {
+        return QProcess::execute(
+            "xprop",
+            {"-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
+             QString("%1, %2, %3, %4").arg(r.Left).arg(r.Top).arg(r.Width()).arg(r.Height())});
+    };
+    const TRect work{0, 0, screen.Right, screen.Bottom - 80};
+    ASSERT_EQ(setWorkArea(work), 0);
+    TWindowList list;
+    list.Build(CapturePlatform());
+    setWorkArea(screen);
+    ASSERT_GT(bounds.Bottom, work.Bottom); // it does reach into the panel's strip
+    EXPECT_EQ(list.RectAt(bounds.Left + 50, bounds.Top + 50), bounds.Intersected(work));
+    EXPECT_EQ(list.RectAt(bounds.Left + 50, work.Bottom + 10), TRect{});
 }
