@@ -55,55 +55,75 @@ private:
     int FCount = 0;
 };
 
-// Canonical Huffman decoding through one table indexed by the next `bits` bits, bits
-// being the code's longest length (codes are stored bit-reversed in the stream):
-// entry = symbol << 4 | code length, 0 for bits that are no code.
+// Canonical Huffman decoding (codes are stored bit-reversed in the stream). Codes of up
+// to kFastBits bits decode through a table indexed by the next kFastBits bits
+// (entry = symbol << 4 | length, 0 for a longer code's prefix); the rare longer ones
+// decode bit by bit. A small table matters: streams can have a thousand blocks, each
+// with its own codes.
 class HuffmanTable {
 public:
+    static constexpr int kFastBits = 10;
+
     bool Build(const std::uint8_t* lengths, int count) {
-        std::array<int, kMaxCodeBits + 1> perLength{};
+        FCount.fill(0);
         for (int s = 0; s < count; ++s)
-            ++perLength[lengths[s]];
-        perLength[0] = 0;
+            ++FCount[lengths[s]];
+        FCount[0] = 0;
         // Over-subscribed codes are malformed; incomplete ones are allowed (a single
-        // distance code, for instance) and leave unused entries invalid.
+        // distance code, for instance) and leave the missing codes undecodable.
         int left = 1;
-        FBits = 1;
         for (int len = 1; len <= kMaxCodeBits; ++len) {
-            left = left * 2 - perLength[len];
+            left = left * 2 - FCount[len];
             if (left < 0) return false;
-            if (perLength[len] > 0) FBits = len;
         }
-        std::array<int, kMaxCodeBits + 2> next{};
+        // Symbols ordered by code length, then by value: the canonical code order.
+        std::array<int, kMaxCodeBits + 2> offset{};
         for (int len = 1; len <= kMaxCodeBits; ++len)
-            next[len + 1] = (next[len] + perLength[len]) << 1;
-        const int size = 1 << FBits;
-        std::fill(FEntries.begin(), FEntries.begin() + size, 0);
-        for (int s = 0; s < count; ++s) {
-            const int len = lengths[s];
-            if (len == 0) continue;
-            const int code = next[len]++;
-            int reversed = 0;
-            for (int i = 0; i < len; ++i)
-                reversed |= ((code >> i) & 1) << (len - 1 - i);
-            for (int fill = reversed; fill < size; fill += 1 << len)
-                FEntries[std::size_t(fill)] = std::uint16_t(s << 4 | len);
+            offset[len + 1] = offset[len] + FCount[len];
+        for (int s = 0; s < count; ++s)
+            if (lengths[s] != 0) FSymbols[std::size_t(offset[lengths[s]]++)] = std::uint16_t(s);
+
+        FFast.fill(0);
+        int code = 0, index = 0;
+        for (int len = 1; len <= kFastBits; ++len, code <<= 1) {
+            for (int k = 0; k < FCount[len]; ++k, ++code, ++index) {
+                int reversed = 0;
+                for (int i = 0; i < len; ++i)
+                    reversed |= ((code >> i) & 1) << (len - 1 - i);
+                for (int fill = reversed; fill < (1 << kFastBits); fill += 1 << len)
+                    FFast[std::size_t(fill)] =
+                        std::uint16_t(FSymbols[std::size_t(index)] << 4 | len);
+            }
         }
         return true;
     }
+
     // Symbol of the next code, or -1 for bits that are no code.
     int Decode(BitReader& in) const {
-        in.Need(FBits); // near the end fewer bits may remain; the length check covers it
-        const std::uint16_t e = FEntries[in.Peek(FBits)];
-        const int len = e & 15;
-        if (len == 0 || !in.Need(len)) return -1;
-        in.Drop(len);
-        return e >> 4;
+        in.Need(kMaxCodeBits); // near the end fewer bits may remain; the length checks cover it
+        const std::uint32_t bits = in.Peek(kMaxCodeBits);
+        const std::uint16_t e = FFast[bits & ((1u << kFastBits) - 1)];
+        if (e != 0) return in.Need(e & 15) ? (in.Drop(e & 15), e >> 4) : -1;
+        int code = 0, first = 0, index = 0;
+        for (int len = 1; len <= kMaxCodeBits; ++len) {
+            code |= int((bits >> (len - 1)) & 1);
+            const int count = FCount[len];
+            if (code - first < count) {
+                if (!in.Need(len)) return -1;
+                in.Drop(len);
+                return FSymbols[std::size_t(index + code - first)];
+            }
+            index += count;
+            first = (first + count) << 1;
+            code <<= 1;
+        }
+        return -1;
     }
 
 private:
-    int FBits = 1;
-    std::array<std::uint16_t, 1 << kMaxCodeBits> FEntries{};
+    std::array<int, kMaxCodeBits + 1> FCount{};
+    std::array<std::uint16_t, kLitLenSymbols> FSymbols{};
+    std::array<std::uint16_t, 1 << kFastBits> FFast{};
 };
 
 constexpr std::array<std::uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
@@ -141,7 +161,7 @@ bool ReadDynamicTables(BitReader& in, HuffmanTable& litLen, HuffmanTable& dist) 
         if (!in.Read(3, len)) return false;
         codeLengths[kOrder[i]] = std::uint8_t(len);
     }
-    HuffmanTable& lengthCode = litLen; // free until the literal/length code is built
+    HuffmanTable lengthCode;
     if (!lengthCode.Build(codeLengths.data(), 19)) return false;
     std::array<std::uint8_t, kLitLenSymbols + kDistSymbols> lengths{};
     for (std::uint32_t i = 0; i < hlit + hdist;) {
@@ -191,7 +211,6 @@ struct StreamEnd {
 
 bool FindEnd(const std::vector<std::uint8_t>& stream, StreamEnd& end) {
     BitReader in(stream.data(), stream.size());
-    // The tables are large; one pair serves every block.
     auto litLen = std::make_unique<HuffmanTable>();
     auto dist = std::make_unique<HuffmanTable>();
     for (;;) {
