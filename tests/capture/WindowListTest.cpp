@@ -1,6 +1,6 @@
 // The hit-test list: order, skipped windows, maximised windows, innermost first.
 #include "capture/WindowList.h"
-#include "FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "platform/Monitors.h"
 #include "platform/UScreenGrab.h"
 #include "support/TestWindows.h"

@@ -2,6 +2,7 @@
 #include "platform/CursorTable.h"
 #include "platform/UScreenGrab.h"
 #include "platform/x11/X11Platform.h"
+#include "support/FakePlatform.h"
 #include "support/TestWindows.h"
 
 #include <cstring>
@@ -121,4 +122,28 @@ TEST(ScreenGrab, ProgramCursorsComeFromTheCursorTable) {
     GetScreenCursorImage(12345, cross, hx, hy); // unknown number: transparent
     EXPECT_EQ(cross.Width(), 32);
     EXPECT_EQ(cross.Pixel(16, 16) >> 24, 0u);
+}
+
+TEST(ScreenGrab, WithoutCursorPicturesTheFallbacksApply) {
+    TFakePlatform fake; // offers no cursor picture and no theme
+    fake.Pointer = {70, 80};
+    TCapturePlatform* previous = SetCapturePlatform(&fake);
+    Bitmap32 cursor;
+    int x = 0, y = 0;
+    GrabCursor(cursor, x, y);
+    EXPECT_EQ(x, 70); // hot spot (0, 0)
+    EXPECT_EQ(y, 80);
+    ASSERT_EQ(cursor.Width(), 32);
+    for (int i = 0; i < 32 * 32; ++i)
+        ASSERT_EQ(cursor.Bits()[i] >> 24, 0u);
+    int hx = 0, hy = 0;
+    GetScreenCursorImage(crArrow, cursor, hx, hy); // our own arrow picture
+    EXPECT_EQ(hx, 1);
+    EXPECT_EQ(hy, 1);
+    EXPECT_EQ(cursor.Pixel(1, 1) >> 24, 255u);
+    EXPECT_EQ(cursor.Pixel(30, 2) >> 24, 0u);
+    GetScreenCursorImage(crHandPoint, cursor, hx, hy);
+    EXPECT_EQ(hx, 9);
+    EXPECT_EQ(cursor.Pixel(9, 1) >> 24, 255u); // the fingertip
+    SetCapturePlatform(previous);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A scripted capture platform for deterministic logic tests: a window tree with
-// bounds and states, monitors, and a desktop picture.
+// bounds and states, monitors, a desktop picture and a pointer without a cursor.
 
 #include "platform/CapturePlatform.h"
 
@@ -17,6 +17,7 @@ public:
     std::map<TWindowId, TWindow> Windows; // id 0: the root's children
     std::vector<TMonitor> Screens;
     Bitmap32 Desktop;
+    TPoint Pointer;
 
     TRect VirtualScreen() override { return Desktop.BoundsRect(); }
     std::vector<TMonitor> Monitors() override { return Screens; }
@@ -24,7 +25,7 @@ public:
         target = Desktop;
         return !target.Empty();
     }
-    TPoint PointerPos() override { return {}; }
+    TPoint PointerPos() override { return Pointer; }
     bool CurrentCursor(Bitmap32&, int&, int&) override { return false; }
     bool ThemeCursor(const char*, Bitmap32&, int&, int&) override { return false; }
     TWindowId ForegroundWindow() override { return 0; }
