@@ -207,12 +207,22 @@ void BlurBitmap(Bitmap32& bitmap, int radius, int passes) {
     const int strips = (w + kStrip - 1) / kStrip;
     const int rowParts = PartsFor(groups, w * kRowGroup);
     const int stripParts = PartsFor(strips, h * kStrip);
-    const std::size_t slice = std::size_t(window + 1) * kStrip * std::size_t(passes);
+    const std::size_t slice = std::max(std::size_t(window + 1) * kStrip * std::size_t(passes),
+                                       std::size_t(w) + 2 * std::size_t(radius));
     std::vector<TSumRecord> scratch(slice * std::size_t(std::max(rowParts, stripParts)));
 
     ParallelRanges(groups, rowParts, [&](int part, int begin, int end) {
         for (int g = begin; g < end; ++g) {
             const int y = g * kRowGroup;
+#if KAPTO_BLUR_SSE2
+            if (vector && WideBlurAvailable()) {
+                for (int r = y; r < std::min(h, y + kRowGroup); ++r)
+                    BlurRowWide(bitmap.ScanLine(r), w, radius, passes,
+                                reinterpret_cast<std::uint32_t*>(scratch.data() +
+                                                                 slice * std::size_t(part)));
+                continue;
+            }
+#endif
             blurLines({bitmap.ScanLine(y), std::min(kRowGroup, h - y), w, w, 1},
                       scratch.data() + slice * std::size_t(part));
         }

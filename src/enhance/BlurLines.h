@@ -30,3 +30,7 @@ void AllowWideBlur(bool allow);
 // kMaxFloatWindow and scratch for passes * (window + 1) * count records of four
 // words.
 void BlurLinesWide(const TBlurLines& lines, int radius, int passes, std::uint32_t* scratch);
+
+// Blurs one row of `width` adjacent pixels. Needs a window of at most
+// kMaxFloatWindow and scratch for width + 2 * radius records of four words.
+void BlurRowWide(std::uint32_t* row, int width, int radius, int passes, std::uint32_t* scratch);

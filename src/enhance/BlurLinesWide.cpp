@@ -17,6 +17,8 @@
 
 namespace {
 std::atomic<bool> gAllowed{true};
+// How many pixels ahead of the entering one a column sweep prefetches.
+constexpr int kPrefetchAhead = 8;
 
 // Two pixels (in the low 64 bits) to their contributions: a * c div 255 for the
 // colours and a for the alpha, in 16-bit lanes with the exact
@@ -47,6 +49,30 @@ KAPTO_AVX2_INLINE __m128i Average2(__m256i sums, const TAverage2& k) {
     q = _mm256_packs_epi32(q, q);
     q = _mm256_packus_epi16(q, q);
     return _mm_unpacklo_epi32(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1));
+}
+
+// Four adjacent pixels to their contributions, two per vector.
+KAPTO_AVX2_INLINE void Contribution4(const std::uint32_t* p, __m256i& low, __m256i& high) {
+    const __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF);
+    const __m256i weight = _mm256_max_epi16(
+        alpha, _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255));
+    __m256i x = _mm256_mullo_epi16(v, weight);
+    x = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+    low = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(x));
+    high = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(x, 1));
+}
+
+KAPTO_AVX2_INLINE __m128i Contribution1(std::uint32_t p) {
+    return _mm256_castsi256_si128(Contribution2(_mm_cvtsi32_si128(int(p))));
+}
+
+KAPTO_AVX2_INLINE TAverage2 AverageConstants(int window) {
+    const float alphaDivisor = float(255 * window);
+    return {_mm256_set1_ps(255.0f),
+            _mm256_setr_ps(0.5f, 0.5f, 0.5f, 127.5f, 0.5f, 0.5f, 0.5f, 127.5f),
+            _mm256_setr_ps(0, 0, 0, alphaDivisor, 0, 0, 0, alphaDivisor)};
 }
 
 KAPTO_AVX2_INLINE __m128i LoadPair(const std::uint32_t* p, std::ptrdiff_t step) {
@@ -92,10 +118,7 @@ KAPTO_AVX2 void BlurLinesWide(const TBlurLines& l, int radius, int passes, std::
     const int window = 2 * radius + 1;
     const std::ptrdiff_t record = 4; // words per running sum
     const std::ptrdiff_t perPass = std::ptrdiff_t(window + 1) * count * record;
-    const float alphaDivisor = float(255 * window);
-    const TAverage2 k{_mm256_set1_ps(255.0f),
-                      _mm256_setr_ps(0.5f, 0.5f, 0.5f, 127.5f, 0.5f, 0.5f, 0.5f, 127.5f),
-                      _mm256_setr_ps(0, 0, 0, alphaDivisor, 0, 0, 0, alphaDivisor)};
+    const TAverage2 k = AverageConstants(window);
 
     // slotOut: i % window, kept without divisions.
     const int last = length - 1 + (passes - 1) * radius;
@@ -129,6 +152,13 @@ KAPTO_AVX2 void BlurLinesWide(const TBlurLines& l, int radius, int passes, std::
             const std::uint32_t* src =
                 base + (i + radius < length ? i + radius : length - 1) * pixelStep;
             std::uint32_t* dst = base + i * pixelStep;
+            if (pass == 0 && lineStep == 1 && i + radius + kPrefetchAhead < length) {
+                // Adjacent lines are columns: fetch the rows the sweep reaches next.
+                const char* ahead =
+                    reinterpret_cast<const char*>(base + (i + radius + kPrefetchAhead) * pixelStep);
+                for (int b = 0; b < count * 4; b += 64)
+                    _mm_prefetch(ahead + b, _MM_HINT_T0);
+            }
             for (int j = 0; j < count; j += 2, src += 2 * lineStep, dst += 2 * lineStep) {
                 const __m256i c = Contribution2(LoadPair(src, lineStep));
                 const __m256i s = _mm256_add_epi32(Get(sums + j * record), c);
@@ -139,10 +169,56 @@ KAPTO_AVX2 void BlurLinesWide(const TBlurLines& l, int radius, int passes, std::
         }
 }
 
+// One row, pass after pass: the contributions of the whole row (edge pixels
+// repeated `radius` times on each side) first, four pixels at a time, then the
+// running sum along them, two output pixels at a time.
+KAPTO_AVX2 void BlurRowWide(std::uint32_t* row, int width, int radius, int passes,
+                            std::uint32_t* scratch) {
+    const int window = 2 * radius + 1;
+    const TAverage2 k = AverageConstants(window);
+    auto entry = [scratch](int i) { return reinterpret_cast<__m128i*>(scratch + 4 * i); };
+    for (int pass = 0; pass < passes; ++pass) {
+        const __m128i first = Contribution1(row[0]), last = Contribution1(row[width - 1]);
+        for (int i = 0; i < radius; ++i) {
+            _mm_storeu_si128(entry(i), first);
+            _mm_storeu_si128(entry(radius + width + i), last);
+        }
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            __m256i low, high;
+            Contribution4(row + x, low, high);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(entry(radius + x)), low);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(entry(radius + x + 2)), high);
+        }
+        for (; x < width; ++x)
+            _mm_storeu_si128(entry(radius + x), Contribution1(row[x]));
+
+        // sum: the window of pixel i, entries i .. i + 2 * radius.
+        __m128i sum = _mm_setzero_si128();
+        for (int i = 0; i < window; ++i)
+            sum = _mm_add_epi32(sum, _mm_loadu_si128(entry(i)));
+        auto advance = [&](__m128i s, int i) {
+            return _mm_sub_epi32(_mm_add_epi32(s, _mm_loadu_si128(entry(i + window))),
+                                 _mm_loadu_si128(entry(i)));
+        };
+        for (int i = 0; i < width; i += 2) {
+            if (i + 1 == width) {
+                row[i] = std::uint32_t(_mm_cvtsi128_si32(Average2(_mm256_castsi128_si256(sum), k)));
+                break;
+            }
+            const __m128i next = advance(sum, i);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(row + i),
+                             Average2(_mm256_set_m128i(next, sum), k));
+            if (i + 2 < width) sum = advance(next, i + 1);
+        }
+    }
+}
+
 #else
 bool WideBlurAvailable() {
     return false;
 }
 void AllowWideBlur(bool) {}
 void BlurLinesWide(const TBlurLines&, int, int, std::uint32_t*) {}
+void BlurRowWide(std::uint32_t*, int, int, int, std::uint32_t*) {}
 #endif

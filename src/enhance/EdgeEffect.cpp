@@ -1,9 +1,12 @@
 #include "enhance/EdgeEffect.h"
 
-#include "enhance/BlurBitmap.h"
+#include "enhance/Halo.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include <QPainter>
 #include <QPen>
@@ -18,21 +21,87 @@ constexpr int kHaloPasses = 3;
 void EraseRow(Bitmap32& b, int y, int x1, int x2) {
     b.FillRect({x1, y, x2 + 1, y + 1}, 0);
 }
-void EraseColumn(Bitmap32& b, int x, int y1, int y2) {
-    b.FillRect({x, y1, x + 1, y2 + 1}, 0);
-}
+
+// The column ranges a walk along the top or bottom erases (one per column),
+// erased row by row at the end: the same pixels, written along the rows.
+class TColumnErasures {
+public:
+    explicit TColumnErasures(int width)
+        : FFrom(std::size_t(width), std::numeric_limits<int>::max()),
+          FTo(std::size_t(width), std::numeric_limits<int>::min()) {}
+
+    void Add(int x, int y1, int y2) {
+        if (x < 0 || x >= int(FFrom.size())) return;
+        FFrom[std::size_t(x)] = y1;
+        FTo[std::size_t(x)] = y2;
+        FTop = std::min(FTop, y1);
+        FBottom = std::max(FBottom, y2);
+    }
+
+    void Apply(Bitmap32& b) const {
+        const int w = int(FFrom.size());
+        for (int y = std::max(FTop, 0); y <= std::min(FBottom, b.Height() - 1); ++y)
+            for (int x = 0; x < w;) {
+                auto erased = [&](int i) {
+                    return FFrom[std::size_t(i)] <= y && y <= FTo[std::size_t(i)];
+                };
+                if (!erased(x)) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < w && erased(x))
+                    ++x;
+                EraseRow(b, y, start, x - 1);
+            }
+    }
+
+private:
+    std::vector<int> FFrom, FTo;
+    int FTop = std::numeric_limits<int>::max();
+    int FBottom = std::numeric_limits<int>::min();
+};
 
 // The picture moved to (left, top) of a larger one whose margins are the
-// background colour, fully transparent. The picture keeps its own settings.
+// background colour, fully transparent, as drawing it there in its own draw mode
+// gives. In place when the buffer is large enough, as it is from the second shot
+// of a size on; the picture keeps its own settings.
 void Enlarge(Bitmap32& bitmap, int left, int top, int right, int bottom, TColor background) {
-    Bitmap32 big(bitmap.Width() + left + right, bitmap.Height() + top + bottom);
-    big.Clear(color32::FromColor(background, 0));
-    bitmap.DrawTo(big, left, top);
-    big.SetDrawMode(bitmap.DrawMode());
-    big.SetCombineMode(bitmap.CombineMode());
-    big.SetMasterAlpha(bitmap.MasterAlpha());
-    big.SetOuterColor(bitmap.OuterColor());
-    bitmap = std::move(big);
+    const int w = bitmap.Width(), h = bitmap.Height();
+    const int width = w + left + right, height = h + top + bottom;
+    const TColor32 margin = color32::FromColor(background, 0);
+    if (bitmap.Capacity() < std::size_t(width) * std::size_t(height)) {
+        Bitmap32 big(width, height);
+        big.Clear(margin);
+        bitmap.DrawTo(big, left, top);
+        big.SetDrawMode(bitmap.DrawMode());
+        big.SetCombineMode(bitmap.CombineMode());
+        big.SetMasterAlpha(bitmap.MasterAlpha());
+        big.SetOuterColor(bitmap.OuterColor());
+        bitmap = std::move(big);
+        return;
+    }
+    // The rows of the old size lie packed at the start of the kept buffer. From
+    // the last one up, each moves to an address at or after its own and after
+    // every row not yet moved.
+    bitmap.SetSize(width, height);
+    const bool blend = bitmap.DrawMode() == TDrawMode::dmBlend;
+    const TCombineMode mode = bitmap.CombineMode();
+    const std::uint32_t master = bitmap.MasterAlpha();
+    TColor32* bits = bitmap.Bits();
+    for (int y = h - 1; y >= 0; --y) {
+        TColor32* dst = bits + std::size_t(y + top) * std::size_t(width) + std::size_t(left);
+        std::memmove(dst, bits + std::size_t(y) * std::size_t(w),
+                     std::size_t(w) * sizeof(TColor32));
+        if (!blend) continue;
+        for (int x = 0; x < w; ++x)
+            if ((dst[x] >> 24) != 255 || master != 255)
+                dst[x] = color32::Combine(mode, dst[x], margin, master);
+    }
+    bitmap.FillRect({0, 0, width, top}, margin);
+    bitmap.FillRect({0, top + h, width, height}, margin);
+    bitmap.FillRect({0, top, left, top + h}, margin);
+    bitmap.FillRect({left + w, top, width, top + h}, margin);
 }
 
 // The image rectangle inside the enlarged picture.
@@ -68,6 +137,7 @@ void TearEdges(Bitmap32& bmp, const TConfiguration& c, const TImageArea& a, TRan
     if (right) c4.X = L + W - random(D);
     if (top) c4.Y = T + random(D);
 
+    TColumnErasures bottomErasures(bmp.Width()), topErasures(bmp.Width());
     QPolygonF polygon;
     polygon.reserve(2 * (W + H) + 4);
     auto vertex = [&polygon](int x, int y) { polygon << QPointF(x, y); };
@@ -91,14 +161,14 @@ void TearEdges(Bitmap32& bmp, const TConfiguration& c, const TImageArea& a, TRan
     if (bottom) {
         int y = c2.Y;
         for (int x = L; x <= c2.X; ++x)
-            EraseColumn(bmp, x, y, T + H);
+            bottomErasures.Add(x, y, T + H);
         for (int x = c2.X + 1; x <= c3.X - 1; ++x) {
             y = std::max(std::min(y + step(), T + H), T + H - D);
-            EraseColumn(bmp, x, y, T + H);
+            bottomErasures.Add(x, y, T + H);
             vertex(x, y);
         }
         for (int x = c3.X; x <= L + W; ++x)
-            EraseColumn(bmp, x, y, T + H);
+            bottomErasures.Add(x, y, T + H);
         c3.Y = y;
     }
     vertex(c3.X, c3.Y);
@@ -121,15 +191,18 @@ void TearEdges(Bitmap32& bmp, const TConfiguration& c, const TImageArea& a, TRan
     if (top) {
         int y = c4.Y;
         for (int x = L + W; x >= c4.X; --x)
-            EraseColumn(bmp, x, T, y);
+            topErasures.Add(x, T, y);
         for (int x = c4.X - 1; x >= c1.X + 1; --x) {
             y = std::min(std::max(y + step(), T), T + D);
-            EraseColumn(bmp, x, T, y);
+            topErasures.Add(x, T, y);
             vertex(x, y);
         }
         for (int x = c1.X; x >= L; --x)
-            EraseColumn(bmp, x, T, y);
+            topErasures.Add(x, T, y);
     }
+
+    bottomErasures.Apply(bmp);
+    topErasures.Apply(bmp);
 
     if (c.EdgeEfffectBorderSize > 0) {
         // One-pixel anti-aliased outline; integral vertices are pixel centres.
@@ -141,20 +214,6 @@ void TearEdges(Bitmap32& bmp, const TConfiguration& c, const TImageArea& a, TRan
         p.translate(0.5, 0.5);
         p.drawPolygon(polygon);
     }
-}
-
-// Soft dark halo: the silhouette of every visible pixel, blurred, under the picture.
-void DropShadow(Bitmap32& bitmap) {
-    Bitmap32 picture(bitmap);
-    const std::size_t n = std::size_t(bitmap.Width()) * std::size_t(bitmap.Height());
-    TColor32* p = bitmap.Bits();
-    for (std::size_t i = 0; i < n; ++i)
-        if (p[i] >> 24) p[i] = 0xFF000000u;
-    BlurBitmap(bitmap, kHaloRadius, kHaloPasses);
-    picture.SetDrawMode(TDrawMode::dmBlend);
-    picture.SetCombineMode(TCombineMode::cmBlend);
-    picture.SetMasterAlpha(255);
-    picture.DrawTo(bitmap, 0, 0);
 }
 
 } // namespace
@@ -201,7 +260,7 @@ void ApplyEdgeEffect(Bitmap32& bitmap, const TConfiguration& config, TRandomGene
         for (int k = 1; k <= config.EdgeEfffectBorderSize; ++k)
             bitmap.FrameRect({left - k, top - k, left + area.W + k, top + area.H + k}, color);
     }
-    if (config.EdgeEfffectShadow) DropShadow(bitmap);
+    if (config.EdgeEfffectShadow) ApplyHalo(bitmap, kHaloRadius, kHaloPasses);
     bitmap.SetDrawMode(TDrawMode::dmBlend);
 }
 

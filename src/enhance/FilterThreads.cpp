@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -16,6 +17,19 @@ int DefaultThreads() {
 }
 
 std::atomic<int> gThreads{DefaultThreads()};
+// Set while a thread runs a part of ParallelRanges: nested splits stay serial.
+thread_local bool tInPart = false;
+
+class TInPart {
+public:
+    TInPart() : FSaved(std::exchange(tInPart, true)) {}
+    ~TInPart() { tInPart = FSaved; }
+    TInPart(const TInPart&) = delete;
+    TInPart& operator=(const TInPart&) = delete;
+
+private:
+    bool FSaved;
+};
 } // namespace
 
 int FilterThreadCount() {
@@ -27,6 +41,7 @@ void SetFilterThreadCount(int count) {
 }
 
 int PartsFor(int count, int lineLength) {
+    if (tInPart) return 1;
     const std::int64_t pixels = std::int64_t(std::max(count, 0)) * std::max(lineLength, 0);
     const std::int64_t byPixels = pixels / kMinPixelsPerPart;
     return int(
@@ -49,6 +64,10 @@ void ParallelRanges(int count, int parts,
     std::vector<std::jthread> helpers;
     helpers.reserve(std::size_t(parts - 1));
     for (int p = 1; p < parts; ++p)
-        helpers.emplace_back([&work, p, b = bound(p), e = bound(p + 1)] { work(p, b, e); });
+        helpers.emplace_back([&work, p, b = bound(p), e = bound(p + 1)] {
+            const TInPart inPart;
+            work(p, b, e);
+        });
+    const TInPart inPart;
     work(0, 0, bound(1));
 }

@@ -14,8 +14,8 @@ int FilterThreadCount();
 void SetFilterThreadCount(int count);
 
 // How many parts `count` lines of `lineLength` pixels are worth splitting into:
-// at most FilterThreadCount(), and only when each part gets enough pixels to pay
-// for starting a thread.
+// at most FilterThreadCount(), only when each part gets enough pixels to pay for
+// starting a thread, and 1 inside a part of an outer split.
 int PartsFor(int count, int lineLength);
 
 // Start of part p when [0, count) is split into `parts` ranges (p == parts gives count).

@@ -1,8 +1,8 @@
 #include "enhance/UEnhance.h"
 
 #include "core/SharedImages.h"
-#include "enhance/BlurBitmap.h"
 #include "enhance/EdgeEffect.h"
+#include "enhance/Halo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,12 +63,7 @@ void AddShadow(Bitmap32& image, const TAnnotationLayout& layout) {
     image.SetSize(layout.Width, layout.Height);
     image.Clear(0);
     box.DrawTo(image, layout.Box.X, layout.Box.Y);
-    const std::size_t n = std::size_t(image.Width()) * std::size_t(image.Height());
-    TColor32* p = image.Bits();
-    for (std::size_t i = 0; i < n; ++i)
-        p[i] &= 0xFF000000u;
-    BlurBitmap(image, kShadowRadius, kShadowPasses);
-    box.DrawTo(image, layout.Box.X, layout.Box.Y);
+    ApplyHalo(image, kShadowRadius, kShadowPasses);
 }
 
 // Every pixel blended onto an opaque background by its own alpha.

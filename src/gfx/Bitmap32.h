@@ -30,6 +30,8 @@ public:
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
+    // Pixels the buffer holds; SetSize up to this keeps the memory and its contents.
+    std::size_t Capacity() const { return FCapacity; }
     bool Empty() const { return FWidth == 0 || FHeight == 0; }
     TRect BoundsRect() const { return {0, 0, FWidth, FHeight}; }
 

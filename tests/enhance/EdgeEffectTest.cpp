@@ -109,6 +109,31 @@ TEST(EdgeEffect, RectangularBorderFillsItsRingAndKeepsTheImage) {
         }
 }
 
+TEST(EdgeEffect, EnlargingInAKeptBufferGivesTheSamePicture) {
+    // Half-transparent pixels drawn in blended mode with a master alpha onto the
+    // margin colour; the second picture reuses a buffer that is large enough.
+    for (TDrawMode mode : {TDrawMode::dmBlend, TDrawMode::dmOpaque}) {
+        Bitmap32 source = RandomBitmap(40, 30, 13);
+        source.SetDrawMode(mode);
+        source.SetMasterAlpha(200);
+        TConfiguration c = EdgeConfig(false, 4, 0);
+        c.EdgeEfffectBackground = 0x00336699;
+        Bitmap32 fresh(source);
+        ApplyEdgeEffect(fresh, c);
+        Bitmap32 reused(100, 100);
+        reused = source;
+        ASSERT_GE(reused.Capacity(), 48u * 38u);
+        ApplyEdgeEffect(reused, c);
+        EXPECT_TRUE(SamePixels(reused, fresh)) << int(mode);
+        EXPECT_EQ(reused.MasterAlpha(), 200);
+        EXPECT_EQ(fresh.Pixel(0, 0), 0xFFFF0000u);
+        const TColor32 corner = source.Pixel(0, 0);
+        EXPECT_EQ(fresh.Pixel(4, 4),
+                  mode == TDrawMode::dmOpaque ? corner : color32::BlendEx(corner, 0x00996633, 200))
+            << int(mode);
+    }
+}
+
 TEST(EdgeEffect, SizesWithTornEdges) {
     const TEdgeEffectSides all{Side::edgTop, Side::edgRight, Side::edgBottom, Side::edgLeft};
     struct Case {

@@ -58,6 +58,7 @@ TEST(Bitmap32, ShrinkingKeepsTheBuffer) {
     const TColor32* bits = b.Bits();
     b.SetSize(500, 300);
     EXPECT_EQ(b.Bits(), bits);
+    EXPECT_EQ(b.Capacity(), 1000u * 1000u);
     b.SetSize(1000, 1000);
     EXPECT_EQ(b.Bits(), bits);
     b.SetSize(1001, 1000);
