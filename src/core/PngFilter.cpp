@@ -1,6 +1,7 @@
 #include "core/PngFilter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -144,18 +145,26 @@ void ApplyFilter(Filter f, const std::uint8_t* cur, const std::uint8_t* prev, in
 }
 
 // A row as RGB with kBpp zero bytes before it, so the left neighbour of the first
-// pixel reads as 0 without a branch.
+// pixel reads as 0 without a branch, and one spare byte after it.
 class RgbRow {
 public:
-    explicit RgbRow(int width) : FData(kBpp + std::size_t(width) * kBpp, 0) {}
+    explicit RgbRow(int width) : FData(kBpp + std::size_t(width) * kBpp + 1, 0) {}
     const std::uint8_t* Data() const { return FData.data() + kBpp; }
     void Load(const TColor32* src, int width) {
         std::uint8_t* d = FData.data() + kBpp;
-        for (int x = 0; x < width; ++x, d += kBpp) {
-            const TColor32 c = src[x];
-            d[0] = std::uint8_t(c >> 16);
-            d[1] = std::uint8_t(c >> 8);
-            d[2] = std::uint8_t(c);
+        if constexpr (std::endian::native == std::endian::little) {
+            // One 4-byte store per pixel (0x00BBGGRR: R, G, B in memory order); its
+            // fourth byte is overwritten by the next pixel, the last one by the spare.
+            for (int x = 0; x < width; ++x, d += kBpp) {
+                const std::uint32_t rgb = __builtin_bswap32(src[x]) >> 8;
+                std::memcpy(d, &rgb, 4);
+            }
+        } else {
+            for (int x = 0; x < width; ++x, d += kBpp) {
+                d[0] = std::uint8_t(src[x] >> 16);
+                d[1] = std::uint8_t(src[x] >> 8);
+                d[2] = std::uint8_t(src[x]);
+            }
         }
     }
 
