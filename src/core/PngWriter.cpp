@@ -107,7 +107,7 @@ Bytes CompressPicture(const Bitmap32& bitmap, std::uint8_t* raw, std::size_t raw
     const int h = bitmap.Height();
     Bytes top, bottom;
     if (std::int64_t(bitmap.Width()) * h >= kThreadedPixels && h >= 2) {
-        const int split = h * 15 / 32;
+        const int split = h * 31 / 64;
         {
             // Joined when the block ends, also when this thread throws.
             const std::jthread lower(
