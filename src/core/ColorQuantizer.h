@@ -1,9 +1,9 @@
 #pragma once
 // Reduces a Bitmap32 to a palette picture for GIF. A picture with at most maxColors
-// distinct colours (alpha ignored) keeps them exactly; otherwise the palette comes from
-// Wu's variance-minimising split of the RGB cube (a 32-level histogram per channel,
-// each palette entry the mean of the pixels in its box) and every pixel takes its
-// box's entry, without dithering, so flat areas stay flat.
+// distinct colours (alpha ignored) keeps them exactly. Otherwise the palette comes from
+// Wu's variance-minimising split of the RGB cube (32 levels per channel), refined by a
+// few k-means steps over the histogram cells; each pixel takes the entry nearest to
+// its cell, without dithering, so flat areas stay flat.
 
 #include "gfx/Bitmap32.h"
 
