@@ -1,0 +1,116 @@
+#include "delivery/USendTo.h"
+
+#include "core/SharedImages.h"
+#include "core/UCommon.h"
+#include "core/UUtils.h"
+#include "delivery/UFtpUpload.h"
+#include "delivery/UMessage.h"
+#include "delivery/UNotify.h"
+
+#include <exception>
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
+
+bool Sending = false;
+
+namespace {
+
+// Holds Sending for one dispatch and clears it on every way out.
+class TSendingScope {
+public:
+    TSendingScope() { Sending = true; }
+    ~TSendingScope() { Sending = false; }
+    TSendingScope(const TSendingScope&) = delete;
+    TSendingScope& operator=(const TSendingScope&) = delete;
+};
+
+// An error a destination lets escape is that destination's failure; the
+// following destinations still run.
+template <class F> bool Guarded(F destination) {
+    try {
+        return destination();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool SendTo(TSendToDestinations ADestinations) {
+    if (OutputImage.Empty() || Sending) return false;
+    TSendingScope scope;
+    bool handled = false;
+    const auto has = [&](TSendToDestination d) {
+        const bool on = ADestinations.Contains(d);
+        handled = handled || on;
+        return on;
+    };
+
+    if (has(TSendToDestination::destClipboard))
+        ReportSendResult(Guarded(SendToClipboard), QStringLiteral("Send to Clipboard"));
+    if (has(TSendToDestination::destFile) && Guarded(SendToFile))
+        ReportSendResult(true, QStringLiteral("Sent to File"));
+    if (has(TSendToDestination::destEmail))
+        ReportSendResult(Guarded(SendToEmail), QStringLiteral("Sent to Email"));
+    if (has(TSendToDestination::destFTP))
+        TNotifyForm::Execute(QStringLiteral("Sending to FTP..."), 1, UploadToFTP);
+    if (has(TSendToDestination::destPrinter))
+        ReportSendResult(Guarded(SendToPrinter), QStringLiteral("Sent to Printer"));
+    if (has(TSendToDestination::destProgram))
+        ReportSendResult(Guarded(SendToProgram), QStringLiteral("Sent to Program"));
+
+    if (!handled) {
+        TMessageForm::Execute(QStringLiteral("Please select at least one destination."));
+        return false;
+    }
+    return true;
+}
+
+bool SendToClipboard() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    // A deep copy: OutputImage changes with the next shot while the clipboard serves.
+    clipboard->setImage(OutputImage.ToQImage(), QClipboard::Clipboard);
+    const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
+    return data && data->hasImage();
+}
+
+bool SendToProgram() {
+    const QString program = Config.DstProgramFilename;
+    if (!QFileInfo(program).isFile()) {
+        TMessageForm::Execute(QStringLiteral("The program file does not exist."));
+        return false;
+    }
+    const QString folder = PrepareShotTempFolder();
+    const QString file = folder + QStringLiteral("shot.bmp");
+    // The program must not open a stale picture from an earlier shot.
+    if (folder.isEmpty() || !SaveImageFile(OutputImage, file)) return false;
+    // No shell: the path reaches the program as one argument, whatever it holds.
+    return QProcess::startDetached(program, {file});
+}
+
+void ReportSendResult(bool ASuccess, const QString& AText) {
+    if (!Config.ShowMessage) return;
+    if (ASuccess)
+        TNotifyForm::Execute(AText, 1);
+    else
+        TNotifyForm::Execute(QStringLiteral("Could not be sent"), 2);
+}
+
+QString FileExtension(TFileExtension AExtension) {
+    switch (AExtension) {
+    case TFileExtension::extBMP:
+        return QStringLiteral(".bmp");
+    case TFileExtension::extJPEG:
+        return QStringLiteral(".jpg");
+    case TFileExtension::extGIF:
+        return QStringLiteral(".gif");
+    case TFileExtension::extPNG:
+        return QStringLiteral(".png");
+    }
+    return QStringLiteral(".bmp");
+}

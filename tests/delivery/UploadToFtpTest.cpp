@@ -1,0 +1,275 @@
+// The FTP destination as the toast runs it, against real servers on 127.0.0.1.
+#include "delivery/DeliveryRecorder.h"
+#include "delivery/FtpTestServer.h"
+#include "delivery/HandlerSandbox.h"
+#include "delivery/TestEnv.h"
+#include "delivery/UFtpUpload.h"
+#include "delivery/USendTo.h"
+#include "delivery/UUploader.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Kind = FtpTestServer::Kind;
+
+class UploadToFtpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OutputImage = PatternBitmap(64, 48);
+        Config.ShowMessage = false;
+        Config.DstFTPStub = QStringLiteral("shot");
+        Config.DstFTPFileMethod = TFTPFileMethod::fileFTPFixed;
+        Config.DstFTPPrefix = QStringLiteral("http://example.test/up/");
+        Config.DstFTPCopyClipboard = false;
+        Config.DstFTPOpenBrowser = false;
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    }
+    void TearDown() override { SetUploaderFactory({}); }
+
+    // Starts a server and points the settings at its upload folder.
+    FtpTestServer& Serve(Kind kind, bool passive = true, FtpServerOptions options = {}) {
+        server = std::make_unique<FtpTestServer>(kind, options);
+        QString error;
+        EXPECT_TRUE(server->Start(&error)) << error.toStdString();
+        Config.DstFTP = {};
+        Config.DstFTP.Server = QStringLiteral("127.0.0.1");
+        Config.DstFTP.Port = server->Port();
+        Config.DstFTP.Passive = passive;
+        Config.DstFTP.Path = FtpTestServer::Folder();
+        Config.DstFTP.Username = server->User();
+        Config.DstFTP.Password = server->Password();
+        if (kind == Kind::PyftpdTls || kind == Kind::VsftpdTls) {
+            const QString ca = server->CaFile();
+            SetUploaderFactory([ca](const TFTP& f) {
+                auto u = std::make_unique<TUploader>(f.Server, f.Port, f.Passive, f.Path,
+                                                     f.Username, f.Password);
+                u->SetCaFile(ca);
+                return u;
+            });
+        }
+        return *server;
+    }
+    void Send() { EXPECT_TRUE(SendTo({TSendToDestination::destFTP})); }
+    QStringList ServerFiles() const {
+        return QDir(server->LocalPath(QString())).entryList(QDir::Files | QDir::Hidden);
+    }
+    void ExpectFailedUpload() {
+        ASSERT_FALSE(ui.toasts.empty());
+        EXPECT_EQ(ui.toasts.back().text, QStringLiteral("Upload failed"));
+        EXPECT_TRUE(ui.toasts.back().error);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    }
+
+    ScopedDeliveryState state;
+    DeliveryRecorder ui;
+    std::unique_ptr<FtpTestServer> server;
+};
+
+struct Transport {
+    const char* name;
+    Kind kind;
+    bool passive;
+};
+
+TEST_F(UploadToFtpTest, ShotArrivesWithProgressAndItsAddressOnTheClipboard) {
+    const Transport transports[] = {
+        {"pyftpdlib passive", Kind::Pyftpd, true}, {"pyftpdlib active", Kind::Pyftpd, false},
+        {"pyftpdlib TLS", Kind::PyftpdTls, true},  {"vsftpd passive", Kind::Vsftpd, true},
+        {"vsftpd active", Kind::Vsftpd, false},    {"vsftpd TLS", Kind::VsftpdTls, true},
+    };
+    for (const Transport& t : transports) {
+        SCOPED_TRACE(t.name);
+        ui.toasts.clear();
+        ui.messages.clear();
+        Serve(t.kind, t.passive);
+        QFile old(server->LocalPath(QStringLiteral("shot.png")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older file of the same name");
+        old.close();
+        Config.DstFTPCopyClipboard = true;
+        Send();
+
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+        const QImage stored(server->LocalPath(QStringLiteral("shot.png")), "PNG");
+        EXPECT_EQ(stored.size(), QSize(64, 48)) << "the older file is replaced";
+        EXPECT_EQ(ServerFiles(), QStringList{"shot.png"});
+        EXPECT_EQ(QGuiApplication::clipboard()->text(),
+                  QStringLiteral("http://example.test/up/shot.png"));
+
+        const QStringList texts = ui.ToastTexts();
+        ASSERT_GE(texts.size(), 5) << texts.join(" | ").toStdString();
+        EXPECT_EQ(texts.mid(0, 3),
+                  (QStringList{"Sending to FTP...", "Logging in...", "Changing path..."}));
+        EXPECT_EQ(texts.mid(texts.size() - 2), (QStringList{"Done", "URL copied to Clipboard"}));
+        int last = -1;
+        for (const ToastState& s : ui.toasts) {
+            EXPECT_FALSE(s.error) << s.text.toStdString();
+            if (s.text == QLatin1String("Logging in...") ||
+                s.text == QLatin1String("Changing path...")) {
+                EXPECT_EQ(s.bar, 0);
+            }
+            if (s.text == QLatin1String("Uploading...")) {
+                EXPECT_GE(s.bar, last);
+                last = s.bar;
+            }
+        }
+        EXPECT_EQ(ui.toasts.back().bar, 197) << "100 percent";
+    }
+}
+
+TEST_F(UploadToFtpTest, NameFollowsTheMethod) {
+    Serve(Kind::Pyftpd);
+    struct Case {
+        const char* stub;
+        TFTPFileMethod method;
+        const char* typed; // answer to the prompt
+        QRegularExpression expected;
+    } cases[] = {
+        {"  ", TFTPFileMethod::fileFTPFixed, nullptr, QRegularExpression("^shot\\.png$")},
+        {" my shot ", TFTPFileMethod::fileFTPFixed, nullptr,
+         QRegularExpression("^ my shot \\.png$")},
+        {"pic", TFTPFileMethod::fileFTPRandomize, nullptr,
+         QRegularExpression("^pic-\\d{6}\\.png$")},
+        {"", TFTPFileMethod::fileFTPPrompt, "picked", QRegularExpression("^picked\\.png$")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stub);
+        for (const QString& f : ServerFiles())
+            QFile::remove(server->LocalPath(f));
+        Config.DstFTPStub = QString::fromLatin1(c.stub);
+        Config.DstFTPFileMethod = c.method;
+        Config.DstFTPOpenBrowser = false;
+        Config.DstFTPCopyClipboard = true;
+        QString offered;
+        ui.onAskFilename = [&](TAskFilenameForm* f) {
+            offered = f->edFilename->text();
+            f->edFilename->setText(QString::fromLatin1(c.typed));
+            f->btOk->click();
+        };
+        Send();
+        const QStringList files = ServerFiles();
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_TRUE(c.expected.match(files[0]).hasMatch()) << files[0].toStdString();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), Config.DstFTPPrefix + files[0]);
+        if (c.typed) {
+            EXPECT_EQ(offered, QStringLiteral("shot"));
+        }
+    }
+}
+
+TEST_F(UploadToFtpTest, CancelledPromptUploadsNothing) {
+    Serve(Kind::Pyftpd);
+    Config.DstFTPFileMethod = TFTPFileMethod::fileFTPPrompt;
+    Send(); // the recorder cancels the prompt
+    EXPECT_TRUE(ServerFiles().isEmpty());
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(ui.ToastTexts(), (QStringList{"Sending to FTP...", "Cancelled"}));
+    EXPECT_TRUE(ui.toasts.back().error);
+}
+
+TEST_F(UploadToFtpTest, BrowserOpensTheAddress) {
+    HandlerSandbox browser({QStringLiteral("http"), QStringLiteral("https")});
+    Serve(Kind::Pyftpd);
+    Config.DstFTPOpenBrowser = true;
+    Send();
+    EXPECT_EQ(browser.WaitForCall(), QStringList{"http://example.test/up/shot.png"});
+    EXPECT_EQ(ui.ToastTexts().mid(ui.ToastTexts().size() - 2),
+              (QStringList{"Done", "Opening browser..."}));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+TEST_F(UploadToFtpTest, FailuresAreShownAndEndInUploadFailed) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QRegularExpression message;
+    } cases[] = {
+        {"wrong password", [&] { Config.DstFTP.Password = QStringLiteral("wrong"); },
+         QRegularExpression(".+")},
+        {"missing folder", [&] { Config.DstFTP.Path = QStringLiteral("no/such/folder"); },
+         QRegularExpression("^Path does not exist$")},
+        {"refused connection", [&] { server->Kill(); }, QRegularExpression(".+")},
+        {"settings",
+         [&] {
+             Config.DstFTP.Port = 0;
+             Config.DstFTP.Password.clear();
+         },
+         QRegularExpression("^FTP Port is empty\nFTP Password is empty$")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Serve(Kind::Pyftpd);
+        ui.toasts.clear();
+        ui.messages.clear();
+        Config.DstFTPCopyClipboard = true;
+        c.arrange();
+        Send();
+        ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join("|").toStdString();
+        EXPECT_TRUE(c.message.match(ui.messages[0]).hasMatch()) << ui.messages[0].toStdString();
+        ExpectFailedUpload();
+    }
+}
+
+TEST_F(UploadToFtpTest, ServerKilledDuringTheStoreFailsTheUpload) {
+    Serve(Kind::Pyftpd, true, {.throttle = 20000});
+    OutputImage = PatternBitmap(300, 300);
+    bool killed = false;
+    ui.onToast = [&](TNotifyForm*, const ToastState& s) {
+        if (s.text == QLatin1String("Uploading...") && !killed) {
+            killed = true;
+            server->Kill();
+        }
+    };
+    Send();
+    EXPECT_TRUE(killed);
+    EXPECT_EQ(ui.messages.size(), 1);
+    ExpectFailedUpload();
+}
+
+TEST_F(UploadToFtpTest, ClickOnTheToastDuringTheStoreCancelsQuietly) {
+    Serve(Kind::Pyftpd, true, {.throttle = 20000});
+    OutputImage = PatternBitmap(300, 300); // a few seconds at this speed
+    bool clicked = false;
+    ui.onToast = [&](TNotifyForm* form, const ToastState& s) {
+        if (s.text != QLatin1String("Uploading...") || clicked) return;
+        clicked = true;
+        QTimer::singleShot(0, form, [form] { QTest::mouseClick(form->lbInfo, Qt::LeftButton); });
+    };
+    Send();
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    ExpectFailedUpload();
+    EXPECT_TRUE(ServerFiles().isEmpty());
+}
+
+TEST_F(UploadToFtpTest, ProgressReachesTheToastAndAClickAsksToCancel) {
+    std::vector<bool> cancels;
+    TNotifyForm::Execute(QStringLiteral("Sending to FTP..."), 1, [&] {
+        bool cancel = false;
+        ShowUploadProgress(QStringLiteral("Uploading..."), 50, cancel);
+        cancels.push_back(cancel);
+        EXPECT_EQ(NotifyForm->lbInfo->text(), QStringLiteral("Uploading..."));
+        EXPECT_EQ(NotifyForm->shProgress->width(), 98);
+        QTest::mouseClick(NotifyForm->lbInfo, Qt::LeftButton);
+        ShowUploadProgress(QStringLiteral("Uploading..."), 60, cancel);
+        cancels.push_back(cancel);
+    });
+    EXPECT_EQ(cancels, (std::vector<bool>{false, true}));
+    bool cancel = false;
+    ShowUploadProgress(QStringLiteral("no toast"), 10, cancel); // harmless without a toast
+    EXPECT_FALSE(cancel);
+}
+
+} // namespace
