@@ -66,7 +66,12 @@ void BM_BlurBitmap4K(benchmark::State& state) {
         benchmark::DoNotOptimize(b.Bits());
     }
 }
-BENCHMARK(BM_BlurBitmap4K)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BlurBitmap4K)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_ApplyEdgeEffect4K(benchmark::State& state) {
     SetFilterThreadCount(int(state.range(0)));
@@ -82,7 +87,12 @@ void BM_ApplyEdgeEffect4K(benchmark::State& state) {
         benchmark::DoNotOptimize(b.Bits());
     }
 }
-BENCHMARK(BM_ApplyEdgeEffect4K)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ApplyEdgeEffect4K)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_EnhanceShot4K(benchmark::State& state) {
     EnsureGuiApplication();
@@ -116,7 +126,12 @@ void BM_EnhanceShot4K(benchmark::State& state) {
     }
     QFile::remove(mark);
 }
-BENCHMARK(BM_EnhanceShot4K)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EnhanceShot4K)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_Convolve3x3Soften1000(benchmark::State& state) {
     SetFilterThreadCount(int(state.range(0)));
@@ -128,5 +143,10 @@ void BM_Convolve3x3Soften1000(benchmark::State& state) {
         benchmark::DoNotOptimize(area.Bits());
     }
 }
-BENCHMARK(BM_Convolve3x3Soften1000)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Convolve3x3Soften1000)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 } // namespace

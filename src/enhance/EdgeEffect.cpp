@@ -1,6 +1,7 @@
 #include "enhance/EdgeEffect.h"
 
 #include "enhance/Halo.h"
+#include "enhance/PixelScan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +17,13 @@ namespace {
 constexpr int kHaloMargin = 5;
 constexpr int kHaloRadius = 2;
 constexpr int kHaloPasses = 3;
+// Border widths above this count as this, so that a damaged setting cannot make
+// the picture size overflow (the options window offers far less).
+constexpr int kMaxBorder = 1000;
+
+int BorderWidth(const TConfiguration& c) {
+    return std::min(c.EdgeEfffectBorderSize, kMaxBorder);
+}
 
 // Erased ranges include both ends and are clipped to the picture.
 void EraseRow(Bitmap32& b, int y, int x1, int x2) {
@@ -94,9 +102,11 @@ void Enlarge(Bitmap32& bitmap, int left, int top, int right, int bottom, TColor 
         std::memmove(dst, bits + std::size_t(y) * std::size_t(w),
                      std::size_t(w) * sizeof(TColor32));
         if (!blend) continue;
-        for (int x = 0; x < w; ++x)
-            if ((dst[x] >> 24) != 255 || master != 255)
-                dst[x] = color32::Combine(mode, dst[x], margin, master);
+        auto onMargin = [=](TColor32& p) { p = color32::Combine(mode, p, margin, master); };
+        if (master == 255)
+            ForEachNotOpaque(dst, std::size_t(w), onMargin);
+        else
+            std::for_each(dst, dst + w, onMargin);
     }
     bitmap.FillRect({0, 0, width, top}, margin);
     bitmap.FillRect({0, top + h, width, height}, margin);
@@ -223,7 +233,7 @@ void GetEdgeMargins(const TConfiguration& config, int& left, int& right, int& to
     if (config.Enhance.Contains(TEnhanceStyle::ehEdgeEffect)) {
         if (config.EdgeEfffectShadow) m += kHaloMargin;
         if (config.EdgeEfffectBorderSize > 0)
-            m += config.EdgeEfffectTornEdge > 0 ? 1 : config.EdgeEfffectBorderSize;
+            m += config.EdgeEfffectTornEdge > 0 ? 1 : BorderWidth(config);
     }
     left = right = top = bottom = m;
 }
@@ -257,7 +267,7 @@ void ApplyEdgeEffect(Bitmap32& bitmap, const TConfiguration& config, TRandomGene
         TearEdges(bitmap, config, image, random);
     } else if (config.EdgeEfffectBorderSize > 0) {
         const TColor32 color = color32::FromColor(config.EdgeEfffectBorderColor);
-        for (int k = 1; k <= config.EdgeEfffectBorderSize; ++k)
+        for (int k = 1; k <= BorderWidth(config); ++k)
             bitmap.FrameRect({left - k, top - k, left + area.W + k, top + area.H + k}, color);
     }
     if (config.EdgeEfffectShadow) ApplyHalo(bitmap, kHaloRadius, kHaloPasses);

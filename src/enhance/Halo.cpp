@@ -2,6 +2,7 @@
 
 #include "enhance/BlurBitmap.h"
 #include "enhance/FilterThreads.h"
+#include "enhance/PixelScan.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -81,8 +82,9 @@ void Compose(Bitmap32& b, const TTile& t, int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
         TColor32* row = b.ScanLine(y);
         const TColor32* shadow = t.pixels.ScanLine(y - t.area.Top);
-        for (int x = t.needLeft; x < t.needRight; ++x)
-            if (row[x] < 0xFF000000u) row[x] = color32::Blend(row[x], shadow[x - t.area.Left]);
+        ForEachNotOpaque(row + t.needLeft, std::size_t(t.needRight - t.needLeft), [&](TColor32& p) {
+            p = color32::Blend(p, shadow[&p - row - t.area.Left]);
+        });
     }
 }
 } // namespace

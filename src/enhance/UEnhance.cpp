@@ -3,6 +3,7 @@
 #include "core/SharedImages.h"
 #include "enhance/EdgeEffect.h"
 #include "enhance/Halo.h"
+#include "enhance/PixelScan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,14 @@ constexpr int kShadowRing = 4;
 constexpr int kShadowRadius = 1;
 constexpr int kShadowPasses = 3;
 constexpr double kCaptionDpi = 96.0;
+// Caption sizes above these count as these, so that a damaged setting cannot make
+// the caption's size overflow.
+constexpr int kMaxCaptionSpacing = 1000;
+constexpr int kMaxCaptionPixels = 1000;
+
+int CaptionBorder(const TConfiguration& c) {
+    return std::clamp(c.AnnotationBorderSize, -kMaxCaptionSpacing, kMaxCaptionSpacing);
+}
 
 QString ReadComputerName() {
     return QSysInfo::machineHostName().left(kNameCapacity);
@@ -69,10 +78,8 @@ void AddShadow(Bitmap32& image, const TAnnotationLayout& layout) {
 // Every pixel blended onto an opaque background by its own alpha.
 void Flatten(Bitmap32& shot, TColor background) {
     const TColor32 bg = color32::FromColor(background);
-    const std::size_t n = std::size_t(shot.Width()) * std::size_t(shot.Height());
-    TColor32* p = shot.Bits();
-    for (std::size_t i = 0; i < n; ++i)
-        p[i] = color32::Blend(p[i], bg);
+    ForEachNotOpaque(shot.Bits(), std::size_t(shot.Width()) * std::size_t(shot.Height()),
+                     [bg](TColor32& p) { p = color32::Blend(p, bg); });
     shot.SetDrawMode(TDrawMode::dmOpaque);
 }
 
@@ -107,8 +114,8 @@ void ExpandMacros(QString& text) {
 
 QFont AnnotationFont(const TConfiguration& config) {
     QFont font(config.AnnotationFontName);
-    font.setPixelSize(
-        std::max(1, int(std::lround(config.AnnotationFontSize * kCaptionDpi / 72.0))));
+    const double pixels = std::round(config.AnnotationFontSize * kCaptionDpi / 72.0);
+    font.setPixelSize(int(std::clamp(pixels, 1.0, double(kMaxCaptionPixels))));
     font.setBold(config.AnnotationFontStyle.Contains(TFontStyle::fsBold));
     font.setItalic(config.AnnotationFontStyle.Contains(TFontStyle::fsItalic));
     font.setUnderline(config.AnnotationFontStyle.Contains(TFontStyle::fsUnderline));
@@ -118,7 +125,9 @@ QFont AnnotationFont(const TConfiguration& config) {
 
 TAnnotationLayout AnnotationLayout(int textWidth, int textHeight, const TConfiguration& config) {
     TAnnotationLayout l;
-    const int frame = config.AnnotationMargins + config.AnnotationBorderSize;
+    const int frame =
+        std::clamp(config.AnnotationMargins, -kMaxCaptionSpacing, kMaxCaptionSpacing) +
+        CaptionBorder(config);
     l.BoxWidth = textWidth + 2 * frame;
     l.BoxHeight = textHeight + 2 * frame;
     l.Text = {(l.BoxWidth - textWidth) / 2, (l.BoxHeight - textHeight) / 2};
@@ -143,7 +152,7 @@ void BuildAnnotation(Bitmap32& image, const TConfiguration& config) {
     image.SetSize(layout.BoxWidth, layout.BoxHeight);
     image.Clear(color32::FromColor(config.AnnotationBackground));
     const TColor32 border = color32::FromColor(config.AnnotationBorderColor);
-    for (int i = 0; i < config.AnnotationBorderSize; ++i)
+    for (int i = 0; i < CaptionBorder(config); ++i)
         image.FrameRect({i, i, layout.BoxWidth - i, layout.BoxHeight - i}, border);
     image.RenderText(layout.Text.X, layout.Text.Y, text, font,
                      color32::FromColor(config.AnnotationFontColor));
@@ -172,17 +181,31 @@ void LoadWatermark() {
 
 std::optional<TPoint> CornerPosition(TCorner corner, int offset, const TRect& area, int width,
                                      int height) {
+    // In 64 bits and limited, so that a damaged offset cannot overflow.
+    const std::int64_t o = offset;
+    std::int64_t x = 0, y = 0;
     switch (corner) {
     case TCorner::cornerLeftTop:
-        return TPoint{area.Left + offset, area.Top + offset};
+        x = area.Left + o;
+        y = area.Top + o;
+        break;
     case TCorner::cornerRighTop:
-        return TPoint{area.Right - width - offset, area.Top + offset};
+        x = std::int64_t(area.Right) - width - o;
+        y = area.Top + o;
+        break;
     case TCorner::cornerRightBottom:
-        return TPoint{area.Right - width - offset, area.Bottom - height - offset};
+        x = std::int64_t(area.Right) - width - o;
+        y = std::int64_t(area.Bottom) - height - o;
+        break;
     case TCorner::cornerLeftBottom:
-        return TPoint{area.Left + offset, area.Bottom - height - offset};
+        x = area.Left + o;
+        y = std::int64_t(area.Bottom) - height - o;
+        break;
+    default:
+        return std::nullopt;
     }
-    return std::nullopt;
+    constexpr std::int64_t kFar = std::int64_t(1) << 30;
+    return TPoint{int(std::clamp(x, -kFar, kFar)), int(std::clamp(y, -kFar, kFar))};
 }
 
 void EnhanceShot(Bitmap32& screen, const TRect& captureRect, const TConfiguration& config,

@@ -294,6 +294,25 @@ TEST(Enhance, WatermarkWithoutCaptionAndItsOpacity) {
     EXPECT_NEAR(int(color32::BlueOf(mixed)), 128, 1);
 }
 
+TEST(Enhance, DamagedSettingsStayBounded) {
+    // Values no options window offers, as a damaged settings file may hold them.
+    TConfiguration c = CaptionConfig("D", 2147483647, 2147483647, true);
+    c.Enhance = {TEnhanceStyle::ehEdgeEffect, TEnhanceStyle::ehAnnotation};
+    c.EdgeEfffectBorderSize = 2147483647;
+    c.AnnotationFontSize = 2147483647;
+    c.AnnotationOffset = -2147483647 - 1;
+    c.AnnotationCorner = TCorner::cornerRightBottom;
+    Bitmap32 screen = RandomBitmap(40, 30, 5, true), shot;
+    EnhanceShot(screen, screen.BoundsRect(), c, shot);
+    EXPECT_EQ(shot.Width(), 40 + 2 * 1000);
+
+    c.AnnotationMargins = -2147483647 - 1;
+    c.AnnotationBorderSize = -5;
+    Bitmap32 caption;
+    BuildAnnotation(caption, c);
+    EXPECT_TRUE(caption.Empty());
+}
+
 TEST(Enhance, CursorIsStampedAtItsCapturePositionAndClipped) {
     Bitmap32 shot = SolidBitmap(50, 40, 0xFF000000);
     Bitmap32 cursor = SolidBitmap(4, 3, 0xFF00FF00);
