@@ -1,0 +1,179 @@
+// The shot pipeline on the test X server: desktop and active-window shots into a
+// file, the cursor stamp, re-sending with changed settings and the overlay's cancel.
+#include "capture/OverlayDriver.h"
+#include "core/UTake.h"
+#include "delivery/TestEnv.h"
+#include "platform/UScreenGrab.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TakeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        Config.Destinations = {TSendToDestination::destFile};
+        Config.DstFilePath = folder.path() + u'/';
+        Config.DstFileStub = QStringLiteral("shot");
+        Config.DstFileMethod = TFileMethod::fileAutomatic;
+        Config.DstFileExtension = TFileExtension::extPNG;
+        Config.ShowMessage = false;
+        Config.ShowEditor = false;
+        Config.CameraSound = false;
+        Config.IncludeCursor = false;
+        Config.Enhance = {};
+        // Away from the test windows unless a test puts it on one.
+        QCursor::setPos(5, 5);
+    }
+    void TearDown() override {
+        ScreenImage = screen;
+        CursorImage = cursor;
+        CaptureRect = rect;
+        CursorPos = pos;
+        ShotImage = shot;
+    }
+    QImage Written(int number) const {
+        return QImage(folder.filePath(QStringLiteral("shot-%1.png").arg(number)), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    int FileCount() const { return int(QDir(folder.path()).entryList(QDir::Files).size()); }
+
+    ScopedDeliveryState state;
+    Bitmap32 screen = ScreenImage, cursor = CursorImage, shot = ShotImage;
+    TRect rect = CaptureRect;
+    TPoint pos = CursorPos;
+    QTemporaryDir folder;
+};
+
+TEST_F(TakeTest, DesktopShotIsTheWholeScreenInAFile) {
+    TColorWindow red(Qt::red, QRect(100, 120, 200, 150));
+    ASSERT_TRUE(red.ShowAndWait());
+    QTest::qWait(100);
+    TakeScreenShot(false);
+    const QImage file = Written(1);
+    const TRect root = CapturePlatform().VirtualScreen();
+    ASSERT_EQ(file.size(), QSize(root.Width(), root.Height()));
+    EXPECT_EQ(CaptureRect.Right, root.Width());
+    EXPECT_EQ(file.pixel(200, 195), qRgb(255, 0, 0));
+    EXPECT_EQ(file.pixel(99, 195), ScreenImage.Pixel(99, 195) | 0xFF000000u);
+}
+
+TEST_F(TakeTest, ActiveWindowShotIsTheWindowWithItsFrame) {
+    TColorWindow green(Qt::green, QRect(300, 200, 240, 160), /*frameless=*/false);
+    ASSERT_TRUE(green.ShowAndWait());
+    green.activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == green.winId(); }));
+    TRect bounds;
+    ASSERT_TRUE(GetWindowBounds(green.winId(), bounds));
+    TakeScreenShot(true);
+    const QImage file = Written(1);
+    ASSERT_EQ(file.size(), QSize(bounds.Width(), bounds.Height()));
+    EXPECT_GT(bounds.Height(), 160) << "the frame is part of the shot";
+    EXPECT_EQ(file.pixel(file.width() / 2, file.height() - 20), qRgb(0, 255, 0));
+}
+
+// Counts the shot's pixels under the grabbed cursor that are not the window's red.
+int CoveredPixels(const QImage& file) {
+    int count = 0;
+    for (int y = 0; y < CursorImage.Height(); ++y)
+        for (int x = 0; x < CursorImage.Width(); ++x) {
+            const int sx = CursorPos.X + x, sy = CursorPos.Y + y;
+            if (file.valid(sx, sy) && file.pixel(sx, sy) != qRgb(255, 0, 0)) ++count;
+        }
+    return count;
+}
+
+TEST_F(TakeTest, CursorIsStampedOnlyWhenIncluded) {
+    TColorWindow red(Qt::red, QRect(100, 100, 300, 300));
+    ASSERT_TRUE(red.ShowAndWait());
+    QCursor::setPos(200, 200);
+    ASSERT_TRUE(WaitFor([] { return QCursor::pos() == QPoint(200, 200); }));
+    QTest::qWait(100);
+
+    TakeScreenShot(false);
+    bool visible = false;
+    for (int y = 0; y < CursorImage.Height(); ++y)
+        for (int x = 0; x < CursorImage.Width(); ++x)
+            visible = visible || (CursorImage.Pixel(x, y) >> 24) > 128;
+    if (!visible) GTEST_SKIP() << "the X server shows no cursor picture";
+    EXPECT_EQ(CoveredPixels(Written(1)), 0);
+
+    Config.IncludeCursor = true;
+    TakeScreenShot(false);
+    EXPECT_GT(CoveredPixels(Written(2)), 10);
+}
+
+TEST_F(TakeTest, ResendAppliesChangedEnhancementsToTheKeptCapture) {
+    TColorWindow red(Qt::red, QRect(100, 100, 300, 300));
+    ASSERT_TRUE(red.ShowAndWait());
+    QTest::qWait(100);
+    TakeScreenShot(false);
+    const TRect first = CaptureRect;
+    CaptureRect = {150, 150, 250, 230}; // as the editor's capture-area buttons would
+    ProcessShot();
+    EXPECT_EQ(Written(2).size(), QSize(100, 80));
+
+    Config.Enhance = {TEnhanceStyle::ehEdgeEffect};
+    Config.EdgeEffectSides = {TEdgeEffectSide::edgRight, TEdgeEffectSide::edgBottom};
+    Config.EdgeEfffectTornEdge = 10;
+    Config.EdgeEfffectBorderSize = 1;
+    Config.EdgeEfffectShadow = true;
+    Config.EdgeEfffectBackground = 0xFFFFFF;
+    ProcessShot();
+    const QImage enhanced = Written(3);
+    EXPECT_EQ(enhanced.size(), QSize(100 + 12, 80 + 12)) << "6 pixels of margin on each side";
+    EXPECT_EQ(enhanced.pixel(50, 40), qRgb(255, 0, 0)) << "the same capture inside";
+    EXPECT_NE(first.Width(), 100);
+}
+
+TEST_F(TakeTest, InteractiveShotSendsThePickAndACancelKeepsThePreviousCapture) {
+    TColorWindow red(Qt::red, QRect(100, 100, 300, 300));
+    ASSERT_TRUE(red.ShowAndWait());
+    QTest::qWait(100);
+    const auto drive = [](const std::function<void(TCaptureForm&)>& actions) {
+        QTimer::singleShot(0, [actions] {
+            TCaptureForm* f = nullptr;
+            WaitFor([&] {
+                f = qobject_cast<TCaptureForm*>(QApplication::activeModalWidget());
+                return f && f->windowHandle() && f->windowHandle()->isExposed();
+            });
+            if (!f) return;
+            actions(*f);
+            if (f->isVisible()) QTest::keyClick(f, Qt::Key_Escape);
+        });
+    };
+
+    drive([](TCaptureForm& f) {
+        Press(f, {120, 130});
+        MoveTo(f, {180, 170}, Qt::LeftButton);
+        MoveTo(f, {220, 200}, Qt::LeftButton);
+        Release(f, {220, 200});
+    });
+    TakeInteractiveShot();
+    ASSERT_EQ(FileCount(), 1);
+    const QImage picked = Written(1);
+    EXPECT_NEAR(picked.width(), 100, 1);
+    EXPECT_NEAR(picked.height(), 70, 1);
+    EXPECT_EQ(picked.pixel(50, 35), qRgb(255, 0, 0));
+
+    const TRect kept = CaptureRect;
+    const Bitmap32 keptScreen = ScreenImage;
+    drive([](TCaptureForm&) {}); // Escape at once
+    TakeInteractiveShot();
+    EXPECT_EQ(FileCount(), 1) << "nothing sent";
+    EXPECT_EQ(CaptureRect.Left, kept.Left);
+    EXPECT_EQ(CaptureRect.Right, kept.Right);
+    EXPECT_EQ(std::memcmp(ScreenImage.Bits(), keptScreen.Bits(),
+                          std::size_t(keptScreen.Width()) * keptScreen.Height() * 4),
+              0);
+    ProcessShot(); // the re-send still has the earlier pick
+    EXPECT_EQ(Written(2).size(), picked.size());
+}
+
+} // namespace
