@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -22,8 +23,12 @@ namespace {
 // Rows blurred side by side in the horizontal stage (independent dependency chains).
 constexpr int kRowGroup = 8;
 // Columns blurred side by side in the vertical stage, so that each source row is
-// read as one contiguous run instead of pixel by pixel down a column.
+// read as one contiguous run instead of pixel by pixel down a column; fewer for
+// very wide windows, whose rings would otherwise grow large.
 constexpr int kStrip = 64;
+constexpr std::int64_t kRingRecords = 1 << 15;
+// Larger radii blur as this one; sums stay far from 32-bit overflow.
+constexpr int kMaxRadius = 1 << 16;
 
 // Runs `passes` sliding-window passes over the lines. K supplies the sum type V
 // with Zero, Add, Sub, Get and Put on TSumRecord memory, and the pixel operations
@@ -173,9 +178,13 @@ struct TVectorKernel {
 
 void BlurBitmap(Bitmap32& bitmap, int radius, int passes) {
     if (radius <= 0 || passes <= 0 || bitmap.Empty()) return;
+    radius = std::min(radius, kMaxRadius);
     const int w = bitmap.Width();
     const int h = bitmap.Height();
     const int window = 2 * radius + 1;
+    const int strip = int(
+        std::clamp<std::int64_t>(kRingRecords / (std::int64_t(window + 1) * passes), 2, kStrip));
+    const int rowGroup = std::min(kRowGroup, strip);
 
     const TExactKernel exact{std::uint32_t(window)};
 #if KAPTO_BLUR_SSE2
@@ -203,34 +212,34 @@ void BlurBitmap(Bitmap32& bitmap, int radius, int passes) {
     // One scratch array for the call, one slice per thread, reused by every group
     // of rows and then by every strip of columns; in a slice, the running sums and
     // the ring of recent contributions of every pass.
-    const int groups = (h + kRowGroup - 1) / kRowGroup;
-    const int strips = (w + kStrip - 1) / kStrip;
-    const int rowParts = PartsFor(groups, w * kRowGroup);
-    const int stripParts = PartsFor(strips, h * kStrip);
-    const std::size_t slice = std::max(std::size_t(window + 1) * kStrip * std::size_t(passes),
+    const int groups = (h + rowGroup - 1) / rowGroup;
+    const int strips = (w + strip - 1) / strip;
+    const int rowParts = PartsFor(groups, w * rowGroup);
+    const int stripParts = PartsFor(strips, h * strip);
+    const std::size_t slice = std::max(std::size_t(window + 1) * strip * std::size_t(passes),
                                        std::size_t(w) + 2 * std::size_t(radius));
     std::vector<TSumRecord> scratch(slice * std::size_t(std::max(rowParts, stripParts)));
 
     ParallelRanges(groups, rowParts, [&](int part, int begin, int end) {
         for (int g = begin; g < end; ++g) {
-            const int y = g * kRowGroup;
+            const int y = g * rowGroup;
 #if KAPTO_BLUR_SSE2
             if (vector && WideBlurAvailable()) {
-                for (int r = y; r < std::min(h, y + kRowGroup); ++r)
+                for (int r = y; r < std::min(h, y + rowGroup); ++r)
                     BlurRowWide(bitmap.ScanLine(r), w, radius, passes,
                                 reinterpret_cast<std::uint32_t*>(scratch.data() +
                                                                  slice * std::size_t(part)));
                 continue;
             }
 #endif
-            blurLines({bitmap.ScanLine(y), std::min(kRowGroup, h - y), w, w, 1},
+            blurLines({bitmap.ScanLine(y), std::min(rowGroup, h - y), w, w, 1},
                       scratch.data() + slice * std::size_t(part));
         }
     });
     ParallelRanges(strips, stripParts, [&](int part, int begin, int end) {
         for (int s = begin; s < end; ++s) {
-            const int x = s * kStrip;
-            blurLines({bitmap.Bits() + x, std::min(kStrip, w - x), 1, h, w},
+            const int x = s * strip;
+            blurLines({bitmap.Bits() + x, std::min(strip, w - x), 1, h, w},
                       scratch.data() + slice * std::size_t(part));
         }
     });

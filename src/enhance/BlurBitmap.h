@@ -19,4 +19,5 @@ struct TSumRecord {
 // direction: every pass over every row first, then every pass over every column.
 // Pixels beyond the edges repeat the edge pixel; fully transparent windows give 0.
 // Radius <= 0 or an empty bitmap leaves it untouched; draw mode and master alpha stay.
+// Radii above 65536 blur as 65536.
 void BlurBitmap(Bitmap32& bitmap, int radius, int passes);

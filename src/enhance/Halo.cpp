@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -90,8 +91,8 @@ void Compose(Bitmap32& b, const TTile& t, int y0, int y1) {
 } // namespace
 
 // Bands run from the top down. A band's tiles read the rows above it through
-// `carry`, the silhouette of the previous band's last rows taken before that band
-// was composed; the rows from the band on are still untouched.
+// `carry`, the silhouette of the last `apron` rows above the band as they were
+// before any band was composed; the rows from the band on are still untouched.
 void ApplyHalo(Bitmap32& bitmap, int radius, int passes) {
     if (bitmap.Empty()) return;
     const int w = bitmap.Width(), h = bitmap.Height();
@@ -106,7 +107,7 @@ void ApplyHalo(Bitmap32& bitmap, int radius, int passes) {
     std::vector<std::uint8_t> need;
     std::vector<std::pair<int, int>> runs;
     std::vector<TTile> tiles;
-    Bitmap32 carry(w, apron);
+    Bitmap32 carry(w, apron), nextCarry(w, apron);
     int carryTop = 0; // picture row of carry row 0
 
     for (int y0 = 0; y0 < h; y0 += kBand) {
@@ -141,13 +142,21 @@ void ApplyHalo(Bitmap32& bitmap, int radius, int passes) {
                     BlurBitmap(t.pixels, radius, passes);
                 }
             });
-        carryTop = std::max(0, y1 - apron);
-        for (int y = carryTop; y < y1; ++y) {
+        // The next carry: rows above this band from the old carry (an apron may
+        // reach past one band), the band's own rows from the picture.
+        const int nextTop = std::max(0, y1 - apron);
+        for (int y = nextTop; y < y1; ++y) {
+            TColor32* dst = nextCarry.ScanLine(y - nextTop);
+            if (y < y0) {
+                std::memcpy(dst, carry.ScanLine(y - carryTop), std::size_t(w) * sizeof(TColor32));
+                continue;
+            }
             const TColor32* src = bitmap.ScanLine(y);
-            TColor32* dst = carry.ScanLine(y - carryTop);
             for (int x = 0; x < w; ++x)
                 dst[x] = Silhouette(src[x]);
         }
+        std::swap(carry, nextCarry);
+        carryTop = nextTop;
         for (int i = 0; i < count; ++i)
             Compose(bitmap, tiles[std::size_t(i)], y0, y1);
     }

@@ -144,7 +144,7 @@ TEST(BlurBitmap, MatchesPlainRunningSumsOnMixedAlpha) {
     };
     const Case cases[] = {{37, 23, 1, 1},  {37, 23, 2, 3},  {1, 9, 3, 2},    {9, 1, 2, 2},
                           {40, 33, 7, 2},  {20, 17, 50, 1}, {30, 21, 64, 2}, {30, 21, 65, 2},
-                          {16, 40, 19, 3}, {131, 67, 2, 4}, {3, 2, 5, 7}};
+                          {16, 40, 19, 3}, {131, 67, 2, 4}, {3, 2, 5, 7},    {70, 50, 300, 2}};
     for (bool wide : {true, false}) {
         AllowWideBlur(wide);
         std::uint32_t seed = 10;

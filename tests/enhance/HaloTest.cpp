@@ -40,8 +40,8 @@ TEST(Halo, MatchesTheWholeSilhouetteBlurred) {
     struct Case {
         int w, h, radius, passes;
     };
-    const Case cases[] = {{300, 290, 2, 3}, {120, 40, 1, 3}, {61, 300, 3, 2},
-                          {40, 30, 0, 3},   {17, 5, 9, 3},   {300, 129, 2, 1}};
+    const Case cases[] = {{300, 290, 2, 3}, {120, 40, 1, 3},  {61, 300, 3, 2}, {40, 30, 0, 3},
+                          {17, 5, 9, 3},    {300, 129, 2, 1}, {40, 400, 50, 3}};
     std::uint32_t seed = 3;
     for (const Case& c : cases) {
         const Bitmap32 source = HolePicture(c.w, c.h, seed += 2);
