@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -58,8 +59,18 @@ void GreyRun(const std::uint32_t* src, std::uint32_t* dst, std::size_t n, int am
 } // namespace
 
 void GreyAndDarken(Bitmap32& bitmap, int amount) {
+    // Converting straight in place measured several times slower than converting
+    // from other memory: each block is first copied to a buffer that stays in the
+    // first-level cache and converted from there.
+    constexpr std::size_t kBlock = 1024;
+    alignas(64) std::uint32_t block[kBlock];
     const std::size_t n = std::size_t(bitmap.Width()) * std::size_t(bitmap.Height());
-    GreyRun(bitmap.Bits(), bitmap.Bits(), n, amount);
+    std::uint32_t* p = bitmap.Bits();
+    for (std::size_t i = 0; i < n; i += kBlock) {
+        const std::size_t count = std::min(kBlock, n - i);
+        std::memcpy(block, p + i, count * sizeof(std::uint32_t));
+        GreyRun(block, p + i, count, amount);
+    }
 }
 
 void GreyAndDarken(const Bitmap32& source, Bitmap32& dst, int amount) {
