@@ -20,13 +20,18 @@ struct Box {
     QSizeF page; // the page in points
 };
 
+void RemovePdfs() {
+    QDir pdfs(CupsTestServer::PdfFolder());
+    for (const QString& f : pdfs.entryList({"Kapto*.pdf"}, QDir::Files))
+        pdfs.remove(f);
+}
+
 // Removes earlier PDFs, lets print() run, then renders the new PDF and finds the
 // red picture on it; a landscape page is turned back upright.
 std::optional<Box> PrintAndRead(CupsTestServer& cups, const std::function<bool()>& print,
                                 bool landscape = false) {
+    RemovePdfs();
     QDir pdfs(CupsTestServer::PdfFolder());
-    for (const QString& f : pdfs.entryList({"Kapto*.pdf"}, QDir::Files))
-        pdfs.remove(f);
     if (!print() || !cups.WaitIdle()) return std::nullopt;
     QStringList found;
     WaitFor([&] {
@@ -84,6 +89,7 @@ protected:
         }
     }
     static void TearDownTestSuite() {
+        RemovePdfs();
         delete server;
         server = nullptr;
     }

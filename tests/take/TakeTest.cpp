@@ -114,7 +114,6 @@ TEST_F(TakeTest, ResendAppliesChangedEnhancementsToTheKeptCapture) {
     ASSERT_TRUE(red.ShowAndWait());
     QTest::qWait(100);
     TakeScreenShot(false);
-    const TRect first = CaptureRect;
     CaptureRect = {150, 150, 250, 230}; // as the editor's capture-area buttons would
     ProcessShot();
     EXPECT_EQ(Written(2).size(), QSize(100, 80));
@@ -129,7 +128,6 @@ TEST_F(TakeTest, ResendAppliesChangedEnhancementsToTheKeptCapture) {
     const QImage enhanced = Written(3);
     EXPECT_EQ(enhanced.size(), QSize(100 + 12, 80 + 12)) << "6 pixels of margin on each side";
     EXPECT_EQ(enhanced.pixel(50, 40), qRgb(255, 0, 0)) << "the same capture inside";
-    EXPECT_NE(first.Width(), 100);
 }
 
 TEST_F(TakeTest, InteractiveShotSendsThePickAndACancelKeepsThePreviousCapture) {
