@@ -1,0 +1,56 @@
+#include "shell/ActivatePage.h"
+
+#include "controls/ToolBtn.h"
+#include "shell/HotKeyEdit.h"
+
+#include <QLabel>
+
+namespace {
+
+constexpr int kLeft = 16;
+constexpr int kFieldWidth = 220;
+constexpr int kFieldHeight = 24;
+
+QLabel* MakeLabel(QWidget* AParent, int ATop, const QString& AText) {
+    auto* label = new QLabel(AText, AParent);
+    label->move(kLeft, ATop);
+    label->adjustSize();
+    return label;
+}
+
+// A sunken read-only panel showing a fixed key.
+QLabel* MakeKeyPanel(QWidget* AParent, int ATop, const QString& ACaption) {
+    auto* panel = new QLabel(ACaption, AParent);
+    panel->setGeometry(kLeft, ATop, kFieldWidth, kFieldHeight);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    panel->setPalette(palette);
+    return panel;
+}
+
+} // namespace
+
+TActivatePage::TActivatePage(QWidget* AParent) : QWidget(AParent) {
+    lbHotkey = MakeLabel(this, 12, QStringLiteral("Hotkey"));
+    QFont bold = lbHotkey->font();
+    bold.setBold(true);
+    lbHotkey->setFont(bold);
+    lbHotkey->adjustSize();
+
+    lbHotkeyDescription = MakeLabel(this, 36, QStringLiteral("Capture window or rectangle"));
+    HotKey = new THotKey(this);
+    HotKey->setGeometry(kLeft, 54, kFieldWidth, kFieldHeight);
+    btRefreshHotkey = new TToolBtn(this);
+    btRefreshHotkey->setGeometry(kLeft + kFieldWidth + 6, 54, kFieldHeight, kFieldHeight);
+    btRefreshHotkey->LoadGlyphs(QStringLiteral("refresh"));
+    btRefreshHotkey->SetHint(QStringLiteral("Refresh"));
+    btRefreshHotkey->hide();
+
+    lbDesktop = MakeLabel(this, 100, QStringLiteral("Capture entire desktop"));
+    pDesktopKey = MakeKeyPanel(this, 118, QStringLiteral("  PRINT SCREEN"));
+    lbActiveWindow = MakeLabel(this, 160, QStringLiteral("Capture active window"));
+    pActiveWindowKey = MakeKeyPanel(this, 178, QStringLiteral("  ALT - PRINT SCREEN"));
+}

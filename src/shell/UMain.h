@@ -1,0 +1,138 @@
+#pragma once
+// TMainForm: the resident main window. Hidden, it lives as the tray icon with its
+// menu and balloon, owns the three global hotkeys and turns them into shots through
+// the pipeline, guarded by FBusy. Shown, it is the options window: the option tree
+// on the left picks one of fourteen pages on the right.
+//
+// The implementation is split by concern: UMain.cpp (creation, shots, closing),
+// UMainHotkeys.cpp, UMainTray.cpp and UMainOptions.cpp (tree and pages).
+
+#include "gfx/Bitmap32List.h"
+#include "platform/GlobalHotkeys.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QWidget>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QSystemTrayIcon;
+class TAboutForm;
+class TActivatePage;
+class THotKey;
+class THowToForm;
+class TToolBtn;
+class TTreeCheckboxItem;
+class TTreeView32;
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    // The hotkey service is the X11 one unless a test hands in another.
+    explicit TMainForm(std::unique_ptr<GlobalHotkeys> AHotkeys = nullptr);
+    ~TMainForm() override;
+
+    static constexpr int kPageCount = 14;
+
+    // Registers Print, Alt+Print and Config.Hotkey; true when the last succeeded.
+    // On failure the user is told and none of the three stays registered.
+    bool RegisterHotkeys();
+    void UnregisterHotkeys();
+    // A registered hotkey was pressed.
+    void WMHotKey(int AId);
+    // Copies back into the controls what a shot may have changed.
+    void UpdateAfterShot();
+
+    // Options: the tree's checks and the controls from Config, and back.
+    void LoadControlsFromConfig();
+    void TreeView32Change(TTreeView32* ASender);
+    void UpdateDestinationItems();
+
+    void itTakeScreenShotClick();
+    void btTakeShotClick();
+    void btResendShotClick();
+    void itOptionsClick();
+    void itAboutClick();
+    void itHelpClick();
+    void btHelpClick();
+    void itLaunchAtWindowsStartClick();
+    void itExitClick();
+    void PopupMenuPopup();
+    void HotKeyChange();
+    void btRefreshHotkeyClick();
+    void itResetToDefaultClick();
+
+    // The desktop session ends (a termination signal, the session manager): the
+    // histories are kept as on Exit and the program ends without asking anything.
+    void EndSession();
+
+    // The exit-requested flag: set only by Exit.
+    bool ExitRequested() const;
+
+    // Ends the application once the window has agreed to close. exit(), not quit():
+    // quit() would first ask every window to close, and this one refuses unless Exit
+    // asked.
+    std::function<void()> OnTerminate = [] { QCoreApplication::exit(0); };
+
+    // Controls.
+    QFrame* Panel;
+    QFrame* Panel4;
+    QLabel* pTitle;
+    QStackedWidget* PageControl;
+    // The page shown for the tree item of the same absolute index.
+    std::array<QWidget*, kPageCount> Pages{};
+    TActivatePage* ActivatePage;
+    THotKey* HotKey;
+    TToolBtn* btRefreshHotkey;
+    TToolBtn* btTakeShot;
+    TToolBtn* btResendShot;
+    TToolBtn* btHelp;
+    TToolBtn* btResetToDefault;
+    TTreeView32* FTreeView32 = nullptr;
+    TBitmap32List Bitmap32List;
+    QMenu* ppmTreeview32;
+    QAction* itResetToDefault;
+
+    QSystemTrayIcon* TrayIcon;
+    QMenu* PopupMenu;
+    QAction* itTakeScreenShot;
+    QAction* itOptions;
+    QAction* itLaunchAtWindowsStart;
+    QAction* itHelp;
+    QAction* itAbout;
+    QAction* itExit;
+
+    std::unique_ptr<TAboutForm> AboutForm;
+    std::unique_ptr<THowToForm> HowToForm;
+
+    int FHotkeyAtom = 0;
+    int FHotkeyDesktopAtom = 0;
+    int FHotkeyActiveWindowAtom = 0;
+    bool FBusy = false;
+
+protected:
+    void closeEvent(QCloseEvent* AEvent) override;
+
+private:
+    void CreateControls();
+    void CreateTray();
+    void FillTree();
+    // The tray balloon's text, naming the configurable hotkey.
+    QString BalloonText() const;
+    // Shows the balloon by the tray icon once the tray has taken the icon in.
+    void ShowBalloon(int ATriesLeft = 30);
+    void GrabMenuKeyboard(int ATriesLeft);
+    TTreeCheckboxItem* CheckItem(int AAbsoluteIndex) const;
+    // Runs one shot with FBusy set; an error escaping the pipeline is shown and
+    // FBusy is cleared all the same.
+    void RunShot(const std::function<void()>& AShot);
+
+    std::unique_ptr<GlobalHotkeys> FHotkeys;
+    int PopupMenuTag = 0;
+};

@@ -1,0 +1,114 @@
+// Kapto's entry: one instance per user, the settings loaded (or defaulted) before the
+// resident main window is made, and written back however the program ends: Exit,
+// an error escaping the event loop, a termination signal, the session manager, or
+// the display going away.
+
+#include "core/ConfigFile.h"
+#include "core/SharedImages.h"
+#include "core/UCommon.h"
+#include "core/UConfiguration.h"
+#include "delivery/PasswordStore.h"
+#include "delivery/UMessage.h"
+#include "platform/SingleInstance.h"
+#include "shell/ProgramIcon.h"
+#include "shell/QuitSignals.h"
+#include "shell/UMain.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+#include <QApplication>
+#include <QSessionManager>
+
+namespace {
+
+// Set while the settings are loaded and not yet written back by main.
+bool SettingsInUse = false;
+
+void SaveSettings() {
+    TPasswordStore::SavePasswords(Config);
+    SaveConfiguration(Config);
+}
+
+// A broken display connection ends the process with exit() from inside the event
+// loop; the settings are written here then. The keyring is left alone: it may be
+// gone with the session, and the file never holds passwords anyway.
+void SaveSettingsAtExit() {
+    if (SettingsInUse) SaveConfiguration(Config);
+}
+
+// The process-wide state of the shot pipeline that is not made statically.
+void InitializeModules() {
+    PrepareShotTempFolder();
+}
+
+void FinalizeModules() {
+    OutputImage = Bitmap32();
+    ShotImage = Bitmap32();
+    ScreenImage = Bitmap32();
+    CursorImage = Bitmap32();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kapto"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(ProgramIcon());
+
+    const SingleInstance instance;
+    if (instance.AlreadyRunning()) {
+        TMessageForm::Execute(QStringLiteral("Kapto is already running."));
+        return 0;
+    }
+    InitializeModules();
+
+    if (LoadConfiguration(Config)) {
+        // A password an older file held in the clear has moved to the keyring.
+        if (TPasswordStore::LoadPasswords(Config)) SaveConfiguration(Config);
+    } else {
+        SetGeneralDefaults(Config);
+        SetEditorDefaults(Config);
+    }
+    SettingsInUse = true;
+    std::atexit(SaveSettingsAtExit);
+
+    int result = 0;
+    bool endRequested = false;
+    std::unique_ptr<TMainForm> form;
+    TQuitSignals quitSignals;
+    QObject::connect(&quitSignals, &TQuitSignals::Received, [&](int) {
+        endRequested = true;
+        if (form)
+            form->EndSession();
+        else
+            QCoreApplication::exit(0);
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, [&](QSessionManager&) {
+        if (form) {
+            AddRecipientToHistory(Config);
+            AddServerToHistory(Config);
+        }
+        SaveSettings();
+    });
+    try {
+        form = std::make_unique<TMainForm>();
+        // A signal during the window's creation (its message boxes run event loops)
+        // has already asked to end.
+        if (!endRequested) result = QApplication::exec();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Kapto: %s\n", e.what());
+        result = 1;
+    } catch (...) {
+        std::fprintf(stderr, "Kapto: unexpected error\n");
+        result = 1;
+    }
+    SaveSettings();
+    SettingsInUse = false;
+    form.reset();
+    FinalizeModules();
+    return result;
+}
