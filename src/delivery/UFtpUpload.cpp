@@ -9,7 +9,9 @@
 #include "enhance/RandomGenerator.h"
 #include "platform/SoundPlayer.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
 // The FTP destination as the toast runs it, against real servers on 127.0.0.1.
+#include "core/UCommon.h"
 #include "delivery/DeliveryRecorder.h"
 #include "delivery/FtpTestServer.h"
 #include "delivery/HandlerSandbox.h"
@@ -177,6 +178,21 @@ TEST_F(UploadToFtpTest, CancelledPromptUploadsNothing) {
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_EQ(ui.ToastTexts(), (QStringList{"Sending to FTP...", "Cancelled"}));
     EXPECT_TRUE(ui.toasts.back().error);
+}
+
+// A pasted name with a folder in it would write the shot outside its private folder.
+TEST_F(UploadToFtpTest, PromptedNameWithAFolderIsRefused) {
+    Serve(Kind::Pyftpd);
+    Config.DstFTPFileMethod = TFTPFileMethod::fileFTPPrompt;
+    ui.onAskFilename = [](TAskFilenameForm* f) {
+        f->edFilename->setText(QStringLiteral("../escaped"));
+        f->btOk->click();
+    };
+    Send();
+    EXPECT_TRUE(ServerFiles().isEmpty());
+    EXPECT_FALSE(QFile::exists(PrepareShotTempFolder() + QStringLiteral("../escaped.png")));
+    EXPECT_TRUE(ui.messages.isEmpty());
+    ExpectFailedUpload();
 }
 
 TEST_F(UploadToFtpTest, BrowserOpensTheAddress) {
