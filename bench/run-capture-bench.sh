@@ -10,19 +10,11 @@ build=${1:-build}
 bench="$build/bench/bench_capture"
 [ -x "$bench" ] || { echo "build $bench first"; exit 1; }
 
-# flameshot serves only as the yardstick: installed here, not a dependency.
-if ! command -v flameshot >/dev/null; then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends flameshot
-fi
-
-# flameshot with its own settings: no welcome message, no help overlay.
+. bench/yardsticks.sh
+install_yardsticks flameshot
 conf=$(mktemp -d /tmp/kapto-bench.XXXXXX)
 trap 'rm -rf "$conf"' EXIT
-mkdir -p "$conf/flameshot"
-printf '[General]\nshowStartupLaunchMessage=false\nshowHelp=false\nshowDesktopNotification=false\n' \
-  >"$conf/flameshot/flameshot.ini"
+flameshot_config "$conf"
 
 for size in 1920x1080 3840x2160; do
   echo "=== $size"

@@ -9,20 +9,11 @@ build=${1:-build}
 bench="$build/bench/bench_shot"
 [ -x "$bench" ] || { echo "build $bench first"; exit 1; }
 
-# scrot and flameshot serve only as yardsticks: installed here, not dependencies.
-missing=()
-for p in scrot flameshot; do command -v "$p" >/dev/null || missing+=("$p"); done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
-fi
-
+. bench/yardsticks.sh
+install_yardsticks scrot flameshot
 work=$(mktemp -d /tmp/kapto-shot-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/flameshot"
-printf '[General]\nshowStartupLaunchMessage=false\nshowHelp=false\nshowDesktopNotification=false\n' \
-  >"$work/flameshot/flameshot.ini"
+flameshot_config "$work"
 
 # The screen's content: a smooth wallpaper, a few windows with lines of text and
 # one photo-like picture, shown by an image viewer window over the whole screen.

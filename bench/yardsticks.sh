@@ -1,0 +1,20 @@
+# Sourced by the benchmark scripts that compare Kapto with other screen-shot tools.
+# Those tools serve only as yardsticks: they are installed here, not dependencies.
+
+# install_yardsticks program...: installs the Debian packages of the missing ones.
+install_yardsticks() {
+  local missing=() p
+  for p in "$@"; do command -v "$p" >/dev/null || missing+=("$p"); done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# flameshot_config dir: settings for a flameshot run with XDG_CONFIG_HOME=dir: no
+# welcome message, no help overlay, no desktop notification.
+flameshot_config() {
+  mkdir -p "$1/flameshot"
+  printf '[General]\nshowStartupLaunchMessage=false\nshowHelp=false\nshowDesktopNotification=false\n' \
+    >"$1/flameshot/flameshot.ini"
+}
