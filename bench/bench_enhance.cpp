@@ -7,7 +7,6 @@
 #include "enhance/UEnhance.h"
 
 #include <cstdlib>
-#include <memory>
 
 #include <QDir>
 #include <QFile>
@@ -32,15 +31,15 @@ Bitmap32 ScreenLike(int w, int h) {
     return b;
 }
 
-// Fonts need a GUI application; the benchmarks run without a display.
+// Fonts need a GUI application; the benchmarks run without a display. It is
+// never destroyed: tearing it down among the static destructors after main fails.
 void EnsureGuiApplication() {
-    static std::unique_ptr<QGuiApplication> app;
     if (QGuiApplication::instance()) return;
     if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "bench_enhance";
     static char* argv[] = {name, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
+    new QGuiApplication(argc, argv);
 }
 
 TConfiguration AllEdges() {
