@@ -51,7 +51,7 @@ TToolBtn* MakeFootButton(QWidget* AParent, int AIndex, const QString& AGlyph, co
 
 TMainForm::TMainForm(std::unique_ptr<GlobalHotkeys> AHotkeys)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+                           Qt::WindowCloseButtonHint),
       FHotkeys(AHotkeys ? std::move(AHotkeys) : GlobalHotkeys::Create()) {
     setWindowTitle(QStringLiteral("Kapto - Options"));
     setFixedSize(635, 530);
@@ -77,8 +77,8 @@ TMainForm::TMainForm(std::unique_ptr<GlobalHotkeys> AHotkeys)
     if (Config.ShowHowTo) {
         HowToForm = std::make_unique<THowToForm>();
         HowToForm->show();
+        ShowBalloon();
     }
-    if (Config.ShowHowTo) ShowBalloon();
     AboutForm->Init();
     // Shown last: once the tray holds the icon, the hotkeys are in place.
     TrayIcon->show();

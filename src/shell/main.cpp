@@ -27,9 +27,11 @@ namespace {
 // Set while the settings are loaded and not yet written back by main.
 bool SettingsInUse = false;
 
+// The file first: at the end of a session the keyring may be gone already, and
+// waiting for it must not put the settings at risk. The file holds no password.
 void SaveSettings() {
-    TPasswordStore::SavePasswords(Config);
     SaveConfiguration(Config);
+    TPasswordStore::SavePasswords(Config);
 }
 
 // A broken display connection ends the process with exit() from inside the event
