@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -63,11 +64,20 @@ void ParallelRanges(int count, int parts,
     auto bound = [&](int p) { return RangeBound(count, parts, p); };
     std::vector<std::jthread> helpers;
     helpers.reserve(std::size_t(parts - 1));
-    for (int p = 1; p < parts; ++p)
-        helpers.emplace_back([&work, p, b = bound(p), e = bound(p + 1)] {
-            const TInPart inPart;
-            work(p, b, e);
-        });
+    int rest = parts; // first part the calling thread runs after its own
+    for (int p = 1; p < parts; ++p) {
+        try {
+            helpers.emplace_back([&work, p, b = bound(p), e = bound(p + 1)] {
+                const TInPart inPart;
+                work(p, b, e);
+            });
+        } catch (const std::system_error&) {
+            rest = p; // no thread to be had: the rest runs here
+            break;
+        }
+    }
     const TInPart inPart;
     work(0, 0, bound(1));
+    for (int p = rest; p < parts; ++p)
+        work(p, bound(p), bound(p + 1));
 }

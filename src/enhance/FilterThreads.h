@@ -22,7 +22,8 @@ int PartsFor(int count, int lineLength);
 int RangeBound(int count, int parts, int p);
 
 // Calls work(part, begin, end) for `parts` contiguous ranges that cover [0, count)
-// in order; part 0 runs on the calling thread, the others on their own threads,
-// and all have finished on return. The work must not throw.
+// in order; part 0 runs on the calling thread, the others on their own threads
+// (on the calling thread too when no thread can be started), and all have finished
+// on return. The work must not throw.
 void ParallelRanges(int count, int parts,
                     const std::function<void(int part, int begin, int end)>& work);
