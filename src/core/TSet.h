@@ -8,7 +8,8 @@ template <typename E> class TSet {
 public:
     constexpr TSet() = default;
     constexpr TSet(std::initializer_list<E> members) {
-        for (E m : members) Include(m);
+        for (E m : members)
+            Include(m);
     }
     static constexpr TSet FromByte(std::uint8_t b) {
         TSet s;

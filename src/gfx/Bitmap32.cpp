@@ -20,12 +20,18 @@ namespace {
 constexpr std::size_t kMapThresholdBytes = 1u << 20;
 constexpr std::size_t kHugePage = 2u << 20;
 
-std::size_t RoundUp(std::size_t v, std::size_t to) { return (v + to - 1) / to * to; }
+std::size_t RoundUp(std::size_t v, std::size_t to) {
+    return (v + to - 1) / to * to;
+}
 } // namespace
 
-Bitmap32::Bitmap32(int width, int height) { SetSize(width, height); }
+Bitmap32::Bitmap32(int width, int height) {
+    SetSize(width, height);
+}
 
-Bitmap32::Bitmap32(const Bitmap32& other) { Assign(other); }
+Bitmap32::Bitmap32(const Bitmap32& other) {
+    Assign(other);
+}
 
 Bitmap32::Bitmap32(Bitmap32&& other) noexcept
     : FBits(std::exchange(other.FBits, nullptr)), FCapacity(std::exchange(other.FCapacity, 0)),
@@ -55,7 +61,9 @@ Bitmap32& Bitmap32::operator=(Bitmap32&& other) noexcept {
     return *this;
 }
 
-Bitmap32::~Bitmap32() { Release(); }
+Bitmap32::~Bitmap32() {
+    Release();
+}
 
 void Bitmap32::Release() {
     if (FBits) {
@@ -107,8 +115,7 @@ void Bitmap32::Clear(TColor32 color) {
 void Bitmap32::Assign(const Bitmap32& source) {
     if (&source == this) return;
     SetSize(source.FWidth, source.FHeight);
-    if (!Empty())
-        std::memcpy(FBits, source.FBits, std::size_t(FWidth) * std::size_t(FHeight) * 4);
+    if (!Empty()) std::memcpy(FBits, source.FBits, std::size_t(FWidth) * std::size_t(FHeight) * 4);
     FDrawMode = source.FDrawMode;
     FCombineMode = source.FCombineMode;
     FMasterAlpha = source.FMasterAlpha;
@@ -123,14 +130,16 @@ void Bitmap32::BlendPixelS(int x, int y, TColor32 c) {
 
 void Bitmap32::FillRect(const TRect& r, TColor32 c) {
     const TRect k = r.Intersected(BoundsRect());
-    for (int y = k.Top; y < k.Bottom; ++y) std::fill_n(ScanLine(y) + k.Left, k.Width(), c);
+    for (int y = k.Top; y < k.Bottom; ++y)
+        std::fill_n(ScanLine(y) + k.Left, k.Width(), c);
 }
 
 void Bitmap32::FillRectT(const TRect& r, TColor32 c) {
     const TRect k = r.Intersected(BoundsRect());
     for (int y = k.Top; y < k.Bottom; ++y) {
         TColor32* p = ScanLine(y) + k.Left;
-        for (int i = 0; i < k.Width(); ++i) p[i] = color32::Combine(FCombineMode, c, p[i], 255);
+        for (int i = 0; i < k.Width(); ++i)
+            p[i] = color32::Combine(FCombineMode, c, p[i], 255);
     }
 }
 
@@ -200,13 +209,16 @@ void Bitmap32::CombineRow(TColor32* dst, const TColor32* src, int count) const {
                     dst[i] = color32::Blend(f, dst[i]);
             }
         } else {
-            for (int i = 0; i < count; ++i) dst[i] = color32::BlendEx(src[i], dst[i], m);
+            for (int i = 0; i < count; ++i)
+                dst[i] = color32::BlendEx(src[i], dst[i], m);
         }
     } else {
         if (m == 255) {
-            for (int i = 0; i < count; ++i) dst[i] = color32::Merge(src[i], dst[i]);
+            for (int i = 0; i < count; ++i)
+                dst[i] = color32::Merge(src[i], dst[i]);
         } else {
-            for (int i = 0; i < count; ++i) dst[i] = color32::MergeEx(src[i], dst[i], m);
+            for (int i = 0; i < count; ++i)
+                dst[i] = color32::MergeEx(src[i], dst[i], m);
         }
     }
 }

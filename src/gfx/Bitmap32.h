@@ -44,9 +44,7 @@ public:
     TColor32* Bits() { return FBits; }
     const TColor32* Bits() const { return FBits; }
     TColor32* ScanLine(int y) { return FBits + std::size_t(y) * std::size_t(FWidth); }
-    const TColor32* ScanLine(int y) const {
-        return FBits + std::size_t(y) * std::size_t(FWidth);
-    }
+    const TColor32* ScanLine(int y) const { return FBits + std::size_t(y) * std::size_t(FWidth); }
 
     // Unchecked access; the S variants clip (reads outside give OuterColor).
     TColor32 Pixel(int x, int y) const { return ScanLine(y)[x]; }
@@ -68,7 +66,9 @@ public:
     TCombineMode CombineMode() const { return FCombineMode; }
     void SetCombineMode(TCombineMode m) { FCombineMode = m; }
     std::uint8_t MasterAlpha() const { return FMasterAlpha; }
-    void SetMasterAlpha(int alpha) { FMasterAlpha = std::uint8_t(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha); }
+    void SetMasterAlpha(int alpha) {
+        FMasterAlpha = std::uint8_t(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha);
+    }
     TColor32 OuterColor() const { return FOuterColor; }
     void SetOuterColor(TColor32 c) { FOuterColor = c; }
 

@@ -19,10 +19,18 @@ namespace color32 {
 using DivTable = std::array<std::array<std::uint8_t, 256>, 256>;
 extern const DivTable kDivTable;
 
-constexpr std::uint32_t AlphaOf(TColor32 c) { return c >> 24; }
-constexpr std::uint32_t RedOf(TColor32 c) { return (c >> 16) & 0xFF; }
-constexpr std::uint32_t GreenOf(TColor32 c) { return (c >> 8) & 0xFF; }
-constexpr std::uint32_t BlueOf(TColor32 c) { return c & 0xFF; }
+constexpr std::uint32_t AlphaOf(TColor32 c) {
+    return c >> 24;
+}
+constexpr std::uint32_t RedOf(TColor32 c) {
+    return (c >> 16) & 0xFF;
+}
+constexpr std::uint32_t GreenOf(TColor32 c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr std::uint32_t BlueOf(TColor32 c) {
+    return c & 0xFF;
+}
 
 constexpr TColor32 Make(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a = 255) {
     return (a << 24) | (r << 16) | (g << 8) | b;
@@ -34,9 +42,13 @@ constexpr TColor32 FromColor(TColor c, std::uint32_t alpha = 255) {
 }
 
 // TColor32 to TColor (alpha dropped).
-constexpr TColor ToColor(TColor32 c) { return RedOf(c) | (GreenOf(c) << 8) | (BlueOf(c) << 16); }
+constexpr TColor ToColor(TColor32 c) {
+    return RedOf(c) | (GreenOf(c) << 8) | (BlueOf(c) << 16);
+}
 
-inline std::uint32_t Mul255(std::uint32_t a, std::uint32_t b) { return kDivTable[a][b]; }
+inline std::uint32_t Mul255(std::uint32_t a, std::uint32_t b) {
+    return kDivTable[a][b];
+}
 
 // Source F over background B, weighted by F's alpha. The colour channels mix linearly
 // and the alpha becomes Fa + Ba * (1 - Fa), so a pixel of alpha 128 drawn onto a
