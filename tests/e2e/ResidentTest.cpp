@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -245,14 +246,27 @@ TEST_F(Resident, ANewHotkeyAppliedWithTheRefreshButtonWorksAtOnce) {
 // With no tray at start the options window opens once, so the program is never
 // invisible; and when the display goes away the settings are still written.
 TEST_F(Resident, WithoutATrayTheOptionsOpenAndALostDisplayStillSavesTheSettings) {
+    // A private server with no tray. It must not reset when a probing client leaves,
+    // and the test waits until it takes connections before kapto is started on it.
+    QTemporaryFile xvfbLog;
+    ASSERT_TRUE(xvfbLog.open());
     QProcess xvfb;
-    xvfb.setProcessChannelMode(QProcess::MergedChannels);
-    xvfb.start(QStringLiteral("sh"),
-               {QStringLiteral("-c"), QStringLiteral("exec Xvfb -displayfd 1 -nolisten tcp "
-                                                     "-screen 0 800x600x24 2>/dev/null")});
+    xvfb.setStandardErrorFile(xvfbLog.fileName());
+    xvfb.start(QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("800x600x24")});
     ASSERT_TRUE(xvfb.waitForStarted(5000));
-    ASSERT_TRUE(WaitFor([&] { return xvfb.canReadLine(); }));
+    ASSERT_TRUE(WaitFor([&] { return xvfb.canReadLine(); })) << xvfbLog.readAll().constData();
     const QString display = u':' + QString::fromLatin1(xvfb.readLine()).trimmed();
+    const auto reachable = [&] {
+        QProcess probe;
+        probe.start(QStringLiteral("xdpyinfo"), {QStringLiteral("-display"), display});
+        return probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit &&
+               probe.exitCode() == 0;
+    };
+    ASSERT_TRUE(WaitFor(reachable)) << "display " << display.toStdString()
+                                    << " takes no connections: " << xvfbLog.readAll().constData();
 
     QProcessEnvironment env = Box.Environment();
     env.insert(QStringLiteral("DISPLAY"), display);
