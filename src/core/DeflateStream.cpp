@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -10,18 +12,29 @@ constexpr int kMaxCodeBits = 15;
 constexpr int kLitLenSymbols = 288;
 constexpr int kDistSymbols = 32;
 
-// Least-significant-bit-first reader with bounds checks; reading past the end fails.
+// Least-significant-bit-first reader. Refill() tops the buffer up to at least 56 bits
+// with one unaligned 8-byte load where the stream allows; bytes past the end read as
+// zero, and Overrun() tells when bits past the end have been consumed.
 class BitReader {
 public:
     BitReader(const std::uint8_t* data, std::size_t size) : FData(data), FSize(size) {}
 
-    bool Need(int n) {
-        while (FCount < n) {
-            if (FNext >= FSize) return false;
-            FBits |= std::uint64_t(FData[FNext++]) << FCount;
+    void Refill() {
+        if (FNext + 8 <= FSize) {
+            std::uint64_t word;
+            std::memcpy(&word, FData + FNext, 8);
+            if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+            FBits |= word << FCount;
+            FNext += std::size_t(63 - FCount) >> 3;
+            FCount |= 56;
+            return;
+        }
+        while (FCount <= 56) {
+            const std::uint64_t byte = FNext < FSize ? FData[FNext] : 0;
+            FBits |= byte << FCount;
+            ++FNext;
             FCount += 8;
         }
-        return true;
     }
     std::uint32_t Peek(int n) const { return std::uint32_t(FBits & ((std::uint64_t(1) << n) - 1)); }
     void Drop(int n) {
@@ -29,18 +42,17 @@ public:
         FCount -= n;
     }
     bool Read(int n, std::uint32_t& value) {
-        if (!Need(n)) return false;
+        if (FCount < n) Refill();
         value = Peek(n);
         Drop(n);
-        return true;
+        return !Overrun();
     }
     // Bits consumed so far.
     std::size_t Position() const { return FNext * 8 - std::size_t(FCount); }
+    bool Overrun() const { return Position() > FSize * 8; }
     bool AlignAndSkip(std::size_t bytes) {
-        Drop(FCount % 8);
-        // Whole bytes still buffered are given back before skipping.
-        const std::size_t pos = FNext - std::size_t(FCount / 8);
-        if (pos + bytes > FSize) return false;
+        const std::size_t pos = (Position() + 7) / 8;
+        if (pos > FSize || bytes > FSize - pos) return false;
         FNext = pos + bytes;
         FBits = 0;
         FCount = 0;
@@ -100,16 +112,15 @@ public:
 
     // Symbol of the next code, or -1 for bits that are no code.
     int Decode(BitReader& in) const {
-        in.Need(kMaxCodeBits); // near the end fewer bits may remain; the length checks cover it
+        in.Refill(); // past the end zeros are read; callers check Overrun()
         const std::uint32_t bits = in.Peek(kMaxCodeBits);
         const std::uint16_t e = FFast[bits & ((1u << kFastBits) - 1)];
-        if (e != 0) return in.Need(e & 15) ? (in.Drop(e & 15), e >> 4) : -1;
+        if (e != 0) return in.Drop(e & 15), e >> 4;
         int code = 0, first = 0, index = 0;
         for (int len = 1; len <= kMaxCodeBits; ++len) {
             code |= int((bits >> (len - 1)) & 1);
             const int count = FCount[len];
             if (code - first < count) {
-                if (!in.Need(len)) return -1;
                 in.Drop(len);
                 return FSymbols[std::size_t(index + code - first)];
             }
@@ -132,21 +143,150 @@ constexpr std::array<std::uint8_t, 30> kDistExtra = {0, 0, 0,  0,  1,  1,  2,  2
                                                      4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
                                                      9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
-// Decodes the symbols of one Huffman block up to its end-of-block code.
-bool SkipSymbols(BitReader& in, const HuffmanTable& litLen, const HuffmanTable& dist) {
+// What the walk needs of each code: how many bits a symbol takes in all (its code
+// and, for lengths and distances, the extra bits, whose values do not matter) and of
+// which kind it is. Indexed by the next kSkipBits bits; codes longer than that, and
+// bits that start no code, are left to the canonical decoder (kSlow).
+class SkipTable {
+public:
+    static constexpr int kSkipBits = 11;
+    enum Kind : std::uint8_t { kLiteral, kLength, kEnd, kSlow };
+    struct Entry {
+        std::uint8_t bits;
+        Kind kind;
+    };
+
+    // extra[s] is the number of extra bits after symbol s; kind[s] its kind.
+    void Build(const std::uint8_t* lengths, int count, const std::uint8_t* extra,
+               const Kind* kinds) {
+        FEntries.fill(Entry{0, kSlow});
+        std::array<int, kMaxCodeBits + 2> next{};
+        std::array<int, kMaxCodeBits + 1> counts{};
+        for (int s = 0; s < count; ++s)
+            ++counts[lengths[s]];
+        counts[0] = 0;
+        for (int len = 1, code = 0; len <= kMaxCodeBits; ++len) {
+            code = (code + counts[len - 1]) << 1;
+            next[len] = code;
+        }
+        for (int s = 0; s < count; ++s) {
+            const int len = lengths[s];
+            if (len == 0) continue;
+            const int code = next[len]++;
+            if (len > kSkipBits || kinds[s] == kSlow) continue;
+            int reversed = 0;
+            for (int i = 0; i < len; ++i)
+                reversed |= ((code >> i) & 1) << (len - 1 - i);
+            const Entry e{std::uint8_t(len + extra[s]), kinds[s]};
+            for (int fill = reversed; fill < (1 << kSkipBits); fill += 1 << len)
+                FEntries[std::size_t(fill)] = e;
+        }
+    }
+    Entry Look(const BitReader& in) const { return FEntries[in.Peek(kSkipBits)]; }
+
+private:
+    std::array<Entry, 1 << kSkipBits> FEntries{};
+};
+
+// Extra bits and kinds per symbol, for building skip tables.
+struct SymbolInfo {
+    std::array<std::uint8_t, kLitLenSymbols> litLenExtra{};
+    std::array<SkipTable::Kind, kLitLenSymbols> litLenKind{};
+    std::array<std::uint8_t, kDistSymbols> distExtra{};
+    std::array<SkipTable::Kind, kDistSymbols> distKind{};
+    SymbolInfo() {
+        for (int s = 0; s < kLitLenSymbols; ++s) {
+            litLenKind[std::size_t(s)] = s < 256    ? SkipTable::kLiteral
+                                         : s == 256 ? SkipTable::kEnd
+                                         : s <= 285 ? SkipTable::kLength
+                                                    : SkipTable::kSlow; // invalid
+            if (s > 256 && s <= 285)
+                litLenExtra[std::size_t(s)] = kLengthExtra[std::size_t(s - 257)];
+        }
+        for (int s = 0; s < kDistSymbols; ++s) {
+            distKind[std::size_t(s)] = s < 30 ? SkipTable::kLiteral : SkipTable::kSlow;
+            if (s < 30) distExtra[std::size_t(s)] = kDistExtra[std::size_t(s)];
+        }
+    }
+};
+const SymbolInfo kSymbolInfo;
+
+// The codes of one Huffman block: canonical decoders for the rare long codes and skip
+// tables for the rest.
+struct BlockCodes {
+    HuffmanTable litLen, dist;
+    SkipTable litLenSkip, distSkip;
+
+    bool Build(const std::uint8_t* litLenLengths, int litLenCount, const std::uint8_t* distLengths,
+               int distCount) {
+        if (!litLen.Build(litLenLengths, litLenCount) || !dist.Build(distLengths, distCount))
+            return false;
+        litLenSkip.Build(litLenLengths, litLenCount, kSymbolInfo.litLenExtra.data(),
+                         kSymbolInfo.litLenKind.data());
+        distSkip.Build(distLengths, distCount, kSymbolInfo.distExtra.data(),
+                       kSymbolInfo.distKind.data());
+        return true;
+    }
+};
+
+// A distance code and its extra bits through the canonical decoder.
+bool SkipDistanceSlowly(BitReader& in, const BlockCodes& codes) {
+    const int d = codes.dist.Decode(in);
+    std::uint32_t extra;
+    return d >= 0 && d < 30 && in.Read(kDistExtra[std::size_t(d)], extra);
+}
+
+// A literal/length code the skip table leaves to the canonical decoder, with what
+// follows it; false when the bits are no valid code.
+bool SkipSymbolSlowly(BitReader& in, const BlockCodes& codes, bool& blockEnd) {
+    const int sym = codes.litLen.Decode(in);
+    if (sym < 0 || sym > 285 || in.Overrun()) return false;
+    blockEnd = sym == 256;
+    if (sym <= 256) return true;
+    std::uint32_t extra;
+    return in.Read(kLengthExtra[std::size_t(sym - 257)], extra) && SkipDistanceSlowly(in, codes);
+}
+
+// Decodes the symbols of one Huffman block up to its end-of-block code. One refill
+// covers a whole length/distance pair (at most 15 + 5 + 15 + 13 = 48 bits). The hot
+// loop works on a copy of the reader that never leaves registers; the rare slow
+// codes go through the caller's reader.
+bool SkipSymbols(BitReader& reader, const BlockCodes& codes) {
+    BitReader in = reader;
     for (;;) {
-        const int sym = litLen.Decode(in);
-        if (sym < 0 || sym > 285) return false;
-        if (sym < 256) continue;
-        if (sym == 256) return true;
-        std::uint32_t extra;
-        if (!in.Read(kLengthExtra[std::size_t(sym - 257)], extra)) return false;
-        const int d = dist.Decode(in);
-        if (d < 0 || d >= 30 || !in.Read(kDistExtra[std::size_t(d)], extra)) return false;
+        in.Refill();
+        if (in.Overrun()) return false;
+        const SkipTable::Entry e = codes.litLenSkip.Look(in);
+        if (e.kind == SkipTable::kLiteral) {
+            in.Drop(e.bits);
+            continue;
+        }
+        if (e.kind == SkipTable::kLength) {
+            in.Drop(e.bits);
+            const SkipTable::Entry d = codes.distSkip.Look(in);
+            if (d.kind != SkipTable::kSlow) {
+                in.Drop(d.bits);
+                continue;
+            }
+            reader = in;
+            if (!SkipDistanceSlowly(reader, codes)) return false;
+            in = reader;
+            continue;
+        }
+        if (e.kind == SkipTable::kEnd) {
+            in.Drop(e.bits);
+            reader = in;
+            return !in.Overrun();
+        }
+        reader = in;
+        bool blockEnd = false;
+        if (!SkipSymbolSlowly(reader, codes, blockEnd)) return false;
+        if (blockEnd) return true;
+        in = reader;
     }
 }
 
-bool ReadDynamicTables(BitReader& in, HuffmanTable& litLen, HuffmanTable& dist) {
+bool ReadDynamicTables(BitReader& in, BlockCodes& codes) {
     static constexpr std::array<std::uint8_t, 19> kOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                             11, 4,  12, 3, 13, 2, 14, 1, 15};
     std::uint32_t hlit, hdist, hclen;
@@ -188,19 +328,19 @@ bool ReadDynamicTables(BitReader& in, HuffmanTable& litLen, HuffmanTable& dist) 
         while (repeat-- > 0)
             lengths[i++] = value;
     }
-    return litLen.Build(lengths.data(), int(hlit)) && dist.Build(lengths.data() + hlit, int(hdist));
+    return !in.Overrun() &&
+           codes.Build(lengths.data(), int(hlit), lengths.data() + hlit, int(hdist));
 }
 
-void BuildFixedTables(HuffmanTable& litLen, HuffmanTable& dist) {
+void BuildFixedTables(BlockCodes& codes) {
     std::array<std::uint8_t, kLitLenSymbols> lengths{};
     std::fill(lengths.begin(), lengths.begin() + 144, 8);
     std::fill(lengths.begin() + 144, lengths.begin() + 256, 9);
     std::fill(lengths.begin() + 256, lengths.begin() + 280, 7);
     std::fill(lengths.begin() + 280, lengths.end(), 8);
-    litLen.Build(lengths.data(), kLitLenSymbols);
     std::array<std::uint8_t, kDistSymbols> distLengths;
     distLengths.fill(5);
-    dist.Build(distLengths.data(), kDistSymbols);
+    codes.Build(lengths.data(), kLitLenSymbols, distLengths.data(), kDistSymbols);
 }
 
 // Bit positions of the last block's header and of the stream's end.
@@ -211,8 +351,7 @@ struct StreamEnd {
 
 bool FindEnd(const std::vector<std::uint8_t>& stream, StreamEnd& end) {
     BitReader in(stream.data(), stream.size());
-    auto litLen = std::make_unique<HuffmanTable>();
-    auto dist = std::make_unique<HuffmanTable>();
+    const auto codes = std::make_unique<BlockCodes>();
     for (;;) {
         const std::size_t header = in.Position();
         std::uint32_t isFinal, type;
@@ -224,10 +363,10 @@ bool FindEnd(const std::vector<std::uint8_t>& stream, StreamEnd& end) {
                 return false;
         } else if (type == 1 || type == 2) {
             if (type == 1)
-                BuildFixedTables(*litLen, *dist);
-            else if (!ReadDynamicTables(in, *litLen, *dist))
+                BuildFixedTables(*codes);
+            else if (!ReadDynamicTables(in, *codes))
                 return false;
-            if (!SkipSymbols(in, *litLen, *dist)) return false;
+            if (!SkipSymbols(in, *codes)) return false;
         } else {
             return false;
         }

@@ -1,7 +1,7 @@
 // SaveAsPNG: our own chunk writer over libdeflate, which compresses several times
 // faster than zlib at a similar or better ratio. Large pictures are filtered and
-// compressed by two threads, one half each, and the two deflate streams are joined
-// into the single stream PNG allows (DeflateStream.h).
+// compressed in strips shared by two threads, and the strips' deflate streams are
+// joined into the single stream PNG allows (DeflateStream.h).
 #include "core/UUtils.h"
 
 #include "core/AtomicFile.h"
@@ -11,10 +11,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -76,65 +79,122 @@ bool WritePng(QIODevice& device, int width, int height, const std::uint8_t* z, s
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Raw deflate of data, each call with its own compressor (they are not shareable
-// between threads); empty on failure.
-Bytes Deflate(const std::uint8_t* data, std::size_t size) {
-    const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-        libdeflate_alloc_compressor(kDeflateLevel));
-    if (!compressor) return {};
-    const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), size);
-    const std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[bound]); // left uninitialised
-    const std::size_t n =
-        libdeflate_deflate_compress(compressor.get(), data, size, out.get(), bound);
-    return Bytes(out.get(), out.get() + n);
+// adler32 of A followed by B from the checksums of both and B's length (zlib's
+// adler32_combine), so that strips can be checksummed where they are filtered.
+std::uint32_t CombineAdler32(std::uint32_t a, std::uint32_t b, std::uint64_t lengthB) {
+    constexpr std::uint32_t kBase = 65521;
+    const std::uint32_t rem = std::uint32_t(lengthB % kBase);
+    std::uint32_t sum1 = a & 0xFFFF;
+    std::uint32_t sum2 = std::uint32_t((std::uint64_t(rem) * sum1) % kBase);
+    sum1 += (b & 0xFFFF) + kBase - 1;
+    sum2 += (a >> 16) + (b >> 16) + kBase - rem;
+    if (sum1 >= kBase) sum1 -= kBase;
+    if (sum1 >= kBase) sum1 -= kBase;
+    if (sum2 >= kBase << 1) sum2 -= kBase << 1;
+    if (sum2 >= kBase) sum2 -= kBase;
+    return sum1 | sum2 << 16;
 }
 
-// Filters rows [y0, y1) into their place in raw and deflates them. With last false the
-// stream is left open for the next part; empty on failure.
-Bytes FilterAndDeflate(const Bitmap32& bitmap, int y0, int y1, std::uint8_t* raw, bool last) {
-    const std::size_t stride = PngFilteredRowSize(bitmap.Width());
-    std::uint8_t* part = raw + stride * std::size_t(y0);
-    FilterPngRows(bitmap, y0, y1, part);
-    Bytes deflated = Deflate(part, stride * std::size_t(y1 - y0));
-    if (deflated.empty() || (!last && !MakeDeflateStreamNonFinal(deflated))) return {};
-    return deflated;
-}
+// A band of rows compressed on its own: its raw deflate stream (left open unless it is
+// the last band) and the adler32 of its filtered bytes.
+struct Strip {
+    int y0 = 0, y1 = 0;
+    Bytes deflated;
+    std::uint32_t adler = 1;
+    bool ok = false;
+};
 
-// The zlib stream of the filtered picture. Large pictures go in two halves, each
-// filtered and deflated by its own thread; the top half's thread also has to walk its
-// stream to make it non-final, so it gets a few rows less.
-Bytes CompressPicture(const Bitmap32& bitmap, std::uint8_t* raw, std::size_t rawSize) {
-    const int h = bitmap.Height();
-    Bytes top, bottom;
-    if (std::int64_t(bitmap.Width()) * h >= kThreadedPixels && h >= 2) {
-        const int split = h * 31 / 64;
-        {
-            // Joined when the block ends, also when this thread throws.
-            const std::jthread lower(
-                [&] { bottom = FilterAndDeflate(bitmap, split, h, raw, true); });
-            top = FilterAndDeflate(bitmap, 0, split, raw, false);
+// Filters and deflates strips taken in turn from a shared counter, with one filter
+// buffer and one compressor reused for all of them; the buffer stays in cache between
+// filtering and compressing.
+class StripWorker {
+public:
+    StripWorker(const Bitmap32& bitmap, std::vector<Strip>& strips, std::atomic<int>& next)
+        : FBitmap(bitmap), FStrips(strips), FNext(next) {}
+
+    void Run() {
+        const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+            libdeflate_alloc_compressor(kDeflateLevel));
+        if (!compressor) return; // the strips it would have taken stay not ok
+        const std::size_t stride = PngFilteredRowSize(FBitmap.Width());
+        Bytes raw, out;
+        for (int i = FNext++; i < int(FStrips.size()); i = FNext++) {
+            Strip& strip = FStrips[std::size_t(i)];
+            const std::size_t size = stride * std::size_t(strip.y1 - strip.y0);
+            raw.resize(size);
+            FilterPngRows(FBitmap, strip.y0, strip.y1, raw.data());
+            strip.adler = libdeflate_adler32(1, raw.data(), size);
+            out.resize(libdeflate_deflate_compress_bound(compressor.get(), size));
+            const std::size_t n = libdeflate_deflate_compress(compressor.get(), raw.data(), size,
+                                                              out.data(), out.size());
+            if (n == 0) continue;
+            strip.deflated.assign(out.begin(), out.begin() + std::ptrdiff_t(n));
+            const bool last = i + 1 == int(FStrips.size());
+            strip.ok = last || MakeDeflateStreamNonFinal(strip.deflated);
         }
-        if (top.empty() || bottom.empty()) return {};
-    } else {
-        top = FilterAndDeflate(bitmap, 0, h, raw, true);
-        if (top.empty()) return {};
+    }
+
+private:
+    const Bitmap32& FBitmap;
+    std::vector<Strip>& FStrips;
+    std::atomic<int>& FNext;
+};
+
+// Rows per strip: large pictures are cut into bands of about kStripBytes filtered
+// bytes (at least two), so that two threads share the work evenly whatever part of
+// the picture is hard to compress. Each band starts a fresh dictionary, which costs
+// a fraction of a percent in size.
+constexpr std::size_t kStripBytes = 2 * 1024 * 1024;
+
+int StripRows(const Bitmap32& bitmap) {
+    const int h = bitmap.Height();
+    if (std::int64_t(bitmap.Width()) * h < kThreadedPixels || h < 2) return h;
+    const std::size_t total = PngFilteredRowSize(bitmap.Width()) * std::size_t(h);
+    const std::size_t strips = std::max<std::size_t>(2, (total + kStripBytes - 1) / kStripBytes);
+    return int((std::size_t(h) + strips - 1) / strips);
+}
+
+// The zlib stream of the filtered picture, its strips shared by this thread and one
+// more (when one can be started); empty on failure.
+Bytes CompressPicture(const Bitmap32& bitmap) {
+    const int h = bitmap.Height(), rows = StripRows(bitmap);
+    std::vector<Strip> strips;
+    for (int y = 0; y < h; y += rows)
+        strips.push_back(Strip{y, std::min(h, y + rows), {}, 1, false});
+    std::atomic<int> next{0};
+    {
+        std::optional<std::jthread> helper;
+        if (strips.size() > 1) {
+            try {
+                helper.emplace([&] { StripWorker(bitmap, strips, next).Run(); });
+            } catch (const std::system_error&) { // no thread: this one does every strip
+            }
+        }
+        StripWorker(bitmap, strips, next).Run();
+    } // joins the helper
+    std::size_t size = 2 + 4;
+    for (const Strip& strip : strips) {
+        if (!strip.ok) return {};
+        size += strip.deflated.size();
     }
     Bytes z;
-    z.reserve(2 + top.size() + bottom.size() + 4);
+    z.reserve(size);
     z.insert(z.end(), {0x78, 0x9C}); // deflate, 32 KiB window, default level
-    z.insert(z.end(), top.begin(), top.end());
-    z.insert(z.end(), bottom.begin(), bottom.end());
+    std::uint32_t adler = 1;
+    const std::size_t stride = PngFilteredRowSize(bitmap.Width());
+    for (const Strip& strip : strips) {
+        z.insert(z.end(), strip.deflated.begin(), strip.deflated.end());
+        adler = CombineAdler32(adler, strip.adler, stride * std::size_t(strip.y1 - strip.y0));
+    }
     z.resize(z.size() + 4);
-    ChunkWriter::Put32(z.data() + z.size() - 4, libdeflate_adler32(1, raw, rawSize));
+    ChunkWriter::Put32(z.data() + z.size() - 4, adler);
     return z;
 }
 
 bool SavePng(const Bitmap32& bitmap, const QString& fileName) {
     const int w = bitmap.Width(), h = bitmap.Height();
     if (w > 0x7FFFFFFF / 3) return false; // row bytes must fit an int
-    const std::size_t rawSize = PngFilteredRowSize(w) * std::size_t(h);
-    const std::unique_ptr<std::uint8_t[]> raw(new std::uint8_t[rawSize]);
-    const Bytes z = CompressPicture(bitmap, raw.get(), rawSize);
+    const Bytes z = CompressPicture(bitmap);
     if (z.empty()) return false;
     return WriteFileAtomically(
         fileName, [&](QIODevice& device) { return WritePng(device, w, h, z.data(), z.size()); });

@@ -153,4 +153,18 @@ TEST(DeflateStream, MalformedStreamsAreLeftAlone) {
     EXPECT_FALSE(MakeDeflateStreamNonFinal(empty));
 }
 
+// Every cut of a stream fails cleanly, wherever it falls (in a header, a code table,
+// a long code, a length's extra bits), and only the whole stream is accepted.
+TEST(DeflateStream, EveryTruncationIsRefused) {
+    for (const char* kind : {"matches", "mixed"}) {
+        const Bytes whole = Compress(Sample(kind, 6000, 11), 6);
+        for (std::size_t n = 0; n < whole.size(); ++n) {
+            Bytes cut(whole.begin(), whole.begin() + std::ptrdiff_t(n));
+            EXPECT_FALSE(MakeDeflateStreamNonFinal(cut)) << kind << " cut at " << n;
+        }
+        Bytes full = whole;
+        EXPECT_TRUE(MakeDeflateStreamNonFinal(full)) << kind;
+    }
+}
+
 } // namespace

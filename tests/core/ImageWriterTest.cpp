@@ -170,7 +170,7 @@ std::set<int> PngFilterTypes(const QByteArray& file, int w, int h) {
 }
 
 TEST_F(ImageWriterTest, PngUsesAllFiltersInOneStreamAcrossManyChunks) {
-    const int w = 1000, h = 700; // two threads filter it, more than 256 KiB compressed
+    const int w = 1600, h = 1400; // four strips on two threads, several IDAT chunks
     const Bitmap32 picture = MakeFilterPicture(w, h);
     const QString path = Path("filters.png");
     ASSERT_TRUE(SaveAsPNG(picture, path));
