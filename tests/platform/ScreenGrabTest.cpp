@@ -6,6 +6,7 @@
 #include "support/TestWindows.h"
 
 #include <cstring>
+#include <memory>
 
 #include <QCursor>
 #include <gtest/gtest.h>
@@ -57,6 +58,41 @@ TEST(ScreenGrab, GetImageFallbackGivesTheSamePictureAsSharedMemory) {
                viaShm.PixelS(kPlace.left(), kPlace.top()) == kColour &&
                SamePixels(viaShm, viaGetImage);
     }));
+}
+
+// The shared segment becomes the picture's memory: a second grab into the same
+// picture reuses it, a grab into another picture never writes into it, and a picture
+// may outlive the platform that grabbed it.
+TEST(ScreenGrab, APictureKeepsItsSegmentAndNoOtherGrabWritesIntoIt) {
+    auto platform = CreateX11Platform(nullptr, true);
+    auto first = std::make_unique<TColorWindow>(QColor::fromRgb(kColour), kPlace);
+    ASSERT_TRUE(first->ShowAndWait());
+    Bitmap32 a, b;
+    ASSERT_TRUE(WaitFor([&] {
+        return platform->GrabDesktop(a) && a.PixelS(kPlace.left(), kPlace.top()) == kColour;
+    }));
+    ASSERT_NE(a.Store(), nullptr);
+    const TPixelStore* segment = a.Store();
+    ASSERT_TRUE(platform->GrabDesktop(a));
+    EXPECT_EQ(a.Store(), segment);
+
+    first.reset();
+    constexpr TColor32 kOther = 0xFF654321;
+    TColorWindow second(QColor::fromRgb(kOther), kPlace);
+    ASSERT_TRUE(second.ShowAndWait());
+    ASSERT_TRUE(WaitFor([&] {
+        return platform->GrabDesktop(b) && b.PixelS(kPlace.left(), kPlace.top()) == kOther;
+    }));
+    EXPECT_NE(b.Store(), segment);
+    EXPECT_EQ(a.Pixel(kPlace.left(), kPlace.top()), kColour); // a still shows the first grab
+
+    const Bitmap32 copy = b; // copies have memory of their own
+    EXPECT_EQ(copy.Store(), nullptr);
+    EXPECT_TRUE(SamePixels(copy, b));
+    platform.reset();
+    EXPECT_EQ(b.Pixel(kPlace.left(), kPlace.top()), kOther);
+    b.SetSize(b.Width() + 1, b.Height()); // lets the segment go after its connection
+    EXPECT_EQ(b.Store(), nullptr);
 }
 
 TEST(ScreenGrab, UnreachableDisplayGivesEmptyResultsWithoutAborting) {

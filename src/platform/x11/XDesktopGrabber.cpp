@@ -3,6 +3,7 @@
 #include <X11/Xutil.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -13,6 +14,21 @@ struct TXImageFree {
 bool IsNativeArgb(const XImage& image) {
     return image.bits_per_pixel == 32 && image.red_mask == 0xFF0000 && image.green_mask == 0xFF00 &&
            image.blue_mask == 0xFF && image.byte_order == LSBFirst;
+}
+
+// Sets the alpha byte of n pixels, 32 bytes a step.
+void SetOpaque(TColor32* pixels, std::size_t n) {
+    using U32x8 = std::uint32_t __attribute__((vector_size(32)));
+    auto* bytes = reinterpret_cast<unsigned char*>(pixels);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        U32x8 v;
+        std::memcpy(&v, bytes + i * 4, sizeof v);
+        v |= 0xFF000000u;
+        std::memcpy(bytes + i * 4, &v, sizeof v);
+    }
+    for (; i < n; ++i)
+        pixels[i] |= 0xFF000000u;
 }
 
 // Scales a channel isolated by mask to 0..255.
@@ -82,13 +98,28 @@ bool TXDesktopGrabber::GrabShm(TXConnection& connection, int width, int height, 
         FUseShm = XShmQueryExtension(d);
         if (!FUseShm) return false;
     }
-    if (!FShm.Fits(width, height) && !FShm.Create(d, connection.Screen(), width, height)) {
-        FUseShm = false; // e.g. a remote display: XGetImage from now on
-        return false;
+    // The grabber holds FShm once; any other holder than target is a picture in use.
+    const bool targetHolds = FShm && target.Store() == FShm.get();
+    const bool busy = FShm && FShm.use_count() > (targetHolds ? 2 : 1);
+    if (!FShm || busy || !FShm->Image().Fits(width, height)) {
+        auto store = std::make_shared<TXShmStore>(FConnectionAlive);
+        if (!store->Image().Create(d, connection.Screen(), width, height)) {
+            FUseShm = false; // e.g. a remote display: XGetImage from now on
+            return false;
+        }
+        FShm = std::move(store);
     }
+    const XImage& image = *FShm->Image().Image();
     TXErrorTrap trap(d);
-    if (!XShmGetImage(d, connection.Root(), FShm.Image(), 0, 0, AllPlanes) || trap.ErrorCode())
+    if (!XShmGetImage(d, connection.Root(), FShm->Image().Image(), 0, 0, AllPlanes) ||
+        trap.ErrorCode())
         return false;
-    ConvertXImage(*FShm.Image(), target);
+    if (!IsNativeArgb(image) || image.bytes_per_line != width * 4) {
+        ConvertXImage(image, target);
+        return true;
+    }
+    // The segment becomes the picture's memory; only the unused top byte needs setting.
+    target.Adopt(FShm, width, height);
+    SetOpaque(target.Bits(), std::size_t(width) * std::size_t(height));
     return true;
 }

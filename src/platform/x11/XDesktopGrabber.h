@@ -1,15 +1,44 @@
 #pragma once
-// Copies the root window into a Bitmap32: XShmGetImage into a segment kept from grab
-// to grab (creating and attaching one costs more than the copy), or XGetImage when
-// the server has no MIT-SHM or cannot attach our segment.
+// Copies the root window into a Bitmap32. With MIT-SHM the server writes into a
+// shared segment that the target picture then uses as its pixel memory (no copy, and
+// no second full-screen buffer); the next grab into the same picture reuses it, since
+// creating and attaching a segment costs more than the grab. A segment that another
+// picture still shows is never written into: that grab gets a new one. Without
+// MIT-SHM, or when the server cannot attach our segment, XGetImage is used.
 
 #include "gfx/Bitmap32.h"
 #include "platform/x11/XConnection.h"
 #include "platform/x11/XShmImage.h"
 
+#include <memory>
+
+// A shared-memory image whose pixels a Bitmap32 can use.
+class TXShmStore : public TPixelStore {
+public:
+    explicit TXShmStore(std::shared_ptr<const bool> connectionAlive)
+        : FConnectionAlive(std::move(connectionAlive)) {}
+    ~TXShmStore() override {
+        if (!*FConnectionAlive) FImage.Orphan();
+    }
+    TXShmImage& Image() { return FImage; }
+    TColor32* Bits() override { return reinterpret_cast<TColor32*>(FImage.Image()->data); }
+    std::size_t Capacity() const override {
+        const XImage* i = FImage.Image();
+        return std::size_t(i->bytes_per_line) * std::size_t(i->height) / sizeof(TColor32);
+    }
+
+private:
+    std::shared_ptr<const bool> FConnectionAlive;
+    TXShmImage FImage;
+};
+
 class TXDesktopGrabber {
 public:
     explicit TXDesktopGrabber(bool useShm) : FUseShm(useShm) {}
+    // Segments that pictures still use outlive the grabber; they no longer detach.
+    ~TXDesktopGrabber() { *FConnectionAlive = false; }
+    TXDesktopGrabber(const TXDesktopGrabber&) = delete;
+    TXDesktopGrabber& operator=(const TXDesktopGrabber&) = delete;
 
     bool Grab(TXConnection& connection, int width, int height, Bitmap32& target);
     bool UsesShm() const { return FUseShm; }
@@ -19,7 +48,8 @@ private:
 
     bool FUseShm;
     bool FShmChecked = false;
-    TXShmImage FShm;
+    std::shared_ptr<bool> FConnectionAlive = std::make_shared<bool>(true);
+    std::shared_ptr<TXShmStore> FShm; // the newest segment
 };
 
 // XImage pixels into target (resized), alpha 255. The common 24/32-bit layout is
