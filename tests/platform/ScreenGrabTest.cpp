@@ -86,6 +86,16 @@ TEST(ScreenGrab, APictureKeepsItsSegmentAndNoOtherGrabWritesIntoIt) {
     EXPECT_NE(b.Store(), segment);
     EXPECT_EQ(a.Pixel(kPlace.left(), kPlace.top()), kColour); // a still shows the first grab
 
+    // a grabs into its own segment again; b keeps its picture.
+    constexpr TColor32 kThird = 0xFF2B8C4D;
+    TColorWindow third(QColor::fromRgb(kThird), kPlace);
+    ASSERT_TRUE(third.ShowAndWait());
+    ASSERT_TRUE(WaitFor([&] {
+        return platform->GrabDesktop(a) && a.PixelS(kPlace.left(), kPlace.top()) == kThird;
+    }));
+    EXPECT_EQ(a.Store(), segment);
+    EXPECT_EQ(b.Pixel(kPlace.left(), kPlace.top()), kOther);
+
     const Bitmap32 copy = b; // copies have memory of their own
     EXPECT_EQ(copy.Store(), nullptr);
     EXPECT_TRUE(SamePixels(copy, b));

@@ -3,7 +3,8 @@
 // shared segment that the target picture then uses as its pixel memory (no copy, and
 // no second full-screen buffer); the next grab into the same picture reuses it, since
 // creating and attaching a segment costs more than the grab. A segment that another
-// picture still shows is never written into: that grab gets a new one. Without
+// picture still shows is never written into: a picture that has a segment of its own
+// gets that one again, any other a new one. Without
 // MIT-SHM, or when the server cannot attach our segment, XGetImage is used.
 
 #include "gfx/Bitmap32.h"
@@ -13,7 +14,7 @@
 #include <memory>
 
 // A shared-memory image whose pixels a Bitmap32 can use.
-class TXShmStore : public TPixelStore {
+class TXShmStore : public TPixelStore, public std::enable_shared_from_this<TXShmStore> {
 public:
     explicit TXShmStore(std::shared_ptr<const bool> connectionAlive)
         : FConnectionAlive(std::move(connectionAlive)) {}
@@ -21,6 +22,10 @@ public:
         if (!*FConnectionAlive) FImage.Orphan();
     }
     TXShmImage& Image() { return FImage; }
+    // Whether the grabber whose connection flag this is made the segment.
+    bool MadeBy(const std::shared_ptr<bool>& connectionAlive) const {
+        return FConnectionAlive == connectionAlive;
+    }
     TColor32* Bits() override { return reinterpret_cast<TColor32*>(FImage.Image()->data); }
     std::size_t Capacity() const override {
         const XImage* i = FImage.Image();
