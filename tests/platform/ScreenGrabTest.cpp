@@ -65,34 +65,29 @@ TEST(ScreenGrab, GetImageFallbackGivesTheSamePictureAsSharedMemory) {
 // may outlive the platform that grabbed it.
 TEST(ScreenGrab, APictureKeepsItsSegmentAndNoOtherGrabWritesIntoIt) {
     auto platform = CreateX11Platform(nullptr, true);
-    auto first = std::make_unique<TColorWindow>(QColor::fromRgb(kColour), kPlace);
-    ASSERT_TRUE(first->ShowAndWait());
+    std::unique_ptr<TColorWindow> window;
+    // Shows colour at kPlace (in place of the last window) and grabs it into picture.
+    const auto showAndGrab = [&](TColor32 colour, Bitmap32& picture) {
+        window = std::make_unique<TColorWindow>(QColor::fromRgb(colour), kPlace);
+        return window->ShowAndWait() && WaitFor([&] {
+                   return platform->GrabDesktop(picture) &&
+                          picture.PixelS(kPlace.left(), kPlace.top()) == colour;
+               });
+    };
+    constexpr TColor32 kOther = 0xFF654321, kThird = 0xFF2B8C4D;
     Bitmap32 a, b;
-    ASSERT_TRUE(WaitFor([&] {
-        return platform->GrabDesktop(a) && a.PixelS(kPlace.left(), kPlace.top()) == kColour;
-    }));
+    ASSERT_TRUE(showAndGrab(kColour, a));
     ASSERT_NE(a.Store(), nullptr);
     const TPixelStore* segment = a.Store();
     ASSERT_TRUE(platform->GrabDesktop(a));
     EXPECT_EQ(a.Store(), segment);
 
-    first.reset();
-    constexpr TColor32 kOther = 0xFF654321;
-    TColorWindow second(QColor::fromRgb(kOther), kPlace);
-    ASSERT_TRUE(second.ShowAndWait());
-    ASSERT_TRUE(WaitFor([&] {
-        return platform->GrabDesktop(b) && b.PixelS(kPlace.left(), kPlace.top()) == kOther;
-    }));
+    ASSERT_TRUE(showAndGrab(kOther, b));
     EXPECT_NE(b.Store(), segment);
     EXPECT_EQ(a.Pixel(kPlace.left(), kPlace.top()), kColour); // a still shows the first grab
 
     // a grabs into its own segment again; b keeps its picture.
-    constexpr TColor32 kThird = 0xFF2B8C4D;
-    TColorWindow third(QColor::fromRgb(kThird), kPlace);
-    ASSERT_TRUE(third.ShowAndWait());
-    ASSERT_TRUE(WaitFor([&] {
-        return platform->GrabDesktop(a) && a.PixelS(kPlace.left(), kPlace.top()) == kThird;
-    }));
+    ASSERT_TRUE(showAndGrab(kThird, a));
     EXPECT_EQ(a.Store(), segment);
     EXPECT_EQ(b.Pixel(kPlace.left(), kPlace.top()), kOther);
 
