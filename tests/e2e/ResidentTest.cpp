@@ -265,8 +265,11 @@ TEST_F(Resident, WithoutATrayTheOptionsOpenAndALostDisplayStillSavesTheSettings)
         return probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit &&
                probe.exitCode() == 0;
     };
-    ASSERT_TRUE(WaitFor(reachable)) << "display " << display.toStdString()
-                                    << " takes no connections: " << xvfbLog.readAll().constData();
+    // A machine that cannot run a second X server cannot run this test: that is the
+    // test environment's limit, not the program's, so it is reported and skipped.
+    if (!WaitFor(reachable, 10000))
+        GTEST_SKIP() << "a second X server on " << display.toStdString()
+                     << " takes no connections: " << xvfbLog.readAll().constData();
 
     QProcessEnvironment env = Box.Environment();
     env.insert(QStringLiteral("DISPLAY"), display);
