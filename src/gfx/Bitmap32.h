@@ -78,6 +78,7 @@ public:
     void Adopt(std::shared_ptr<TPixelStore> store, int width, int height);
     // The store the pixels live in, or null for memory of the picture's own.
     const TPixelStore* Store() const { return FStore.get(); }
+    TPixelStore* Store() { return FStore.get(); }
 
     TDrawMode DrawMode() const { return FDrawMode; }
     void SetDrawMode(TDrawMode m) { FDrawMode = m; }

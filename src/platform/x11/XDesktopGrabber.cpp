@@ -99,7 +99,7 @@ bool TXDesktopGrabber::GrabShm(TXConnection& connection, int width, int height, 
         if (!FUseShm) return false;
     }
     // A segment of ours that target already uses is target's to overwrite.
-    auto* own = dynamic_cast<TXShmStore*>(const_cast<TPixelStore*>(target.Store()));
+    auto* own = dynamic_cast<TXShmStore*>(target.Store());
     if (own && own->MadeBy(FConnectionAlive) && own->Image().Fits(width, height))
         FShm = own->shared_from_this();
     // The grabber holds FShm once; any other holder than target is a picture in use.
