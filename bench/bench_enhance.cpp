@@ -2,7 +2,7 @@
 // step without the editor, and the editor's soften kernel on a 1000 x 1000 area.
 #include "enhance/BlurBitmap.h"
 #include "enhance/EdgeEffect.h"
-#include "enhance/FilterThreads.h"
+#include "gfx/FilterThreads.h"
 #include "enhance/G32_WConvolution.h"
 #include "enhance/UEnhance.h"
 

@@ -1,7 +1,7 @@
 #include "enhance/BlurBitmap.h"
 
 #include "enhance/BlurLines.h"
-#include "enhance/FilterThreads.h"
+#include "gfx/FilterThreads.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "enhance/G32_WConvolution.h"
 
-#include "enhance/FilterThreads.h"
+#include "gfx/FilterThreads.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "enhance/Halo.h"
 
 #include "enhance/BlurBitmap.h"
-#include "enhance/FilterThreads.h"
+#include "gfx/FilterThreads.h"
 #include "enhance/PixelScan.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "gfx/Bitmap32.h"
 
+#include "gfx/FilterThreads.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -138,7 +140,11 @@ void Bitmap32::Clear(TColor32 color) {
 void Bitmap32::Assign(const Bitmap32& source) {
     if (&source == this) return;
     SetSize(source.FWidth, source.FHeight);
-    if (!Empty()) std::memcpy(FBits, source.FBits, std::size_t(FWidth) * std::size_t(FHeight) * 4);
+    ParallelRanges(FHeight, PartsFor(FHeight, FWidth), [&](int, int begin, int end) {
+        const std::size_t row = std::size_t(FWidth);
+        std::memcpy(FBits + row * std::size_t(begin), source.FBits + row * std::size_t(begin),
+                    row * std::size_t(end - begin) * sizeof(TColor32));
+    });
     FDrawMode = source.FDrawMode;
     FCombineMode = source.FCombineMode;
     FMasterAlpha = source.FMasterAlpha;
@@ -261,8 +267,11 @@ void Bitmap32::DrawTo(Bitmap32& dst, int dstX, int dstY, const TRect& srcRect) c
     if (d.IsEmpty()) return;
     const int sx = s.Left + (d.Left - dstX);
     const int sy = s.Top + (d.Top - dstY);
-    for (int y = 0; y < d.Height(); ++y)
-        CombineRow(dst.ScanLine(d.Top + y) + d.Left, ScanLine(sy + y) + sx, d.Width());
+    // Rows are independent; large areas are shared by both cores.
+    ParallelRanges(d.Height(), PartsFor(d.Height(), d.Width()), [&](int, int begin, int end) {
+        for (int y = begin; y < end; ++y)
+            CombineRow(dst.ScanLine(d.Top + y) + d.Left, ScanLine(sy + y) + sx, d.Width());
+    });
 }
 
 void Bitmap32::StretchTo(Bitmap32& dst, const TRect& dstRect, const TRect& srcRect) const {

@@ -1,6 +1,6 @@
 #include "enhance/EnhanceTestUtil.h"
 
-#include "enhance/FilterThreads.h"
+#include "gfx/FilterThreads.h"
 
 TThreadCountGuard::TThreadCountGuard(int count) : FSaved(FilterThreadCount()) {
     SetFilterThreadCount(count);

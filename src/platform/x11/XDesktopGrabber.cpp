@@ -1,5 +1,7 @@
 #include "platform/x11/XDesktopGrabber.h"
 
+#include "gfx/FilterThreads.h"
+
 #include <X11/Xutil.h>
 
 #include <cstdint>
@@ -124,6 +126,8 @@ bool TXDesktopGrabber::GrabShm(TXConnection& connection, int width, int height, 
     }
     // The segment becomes the picture's memory; only the unused top byte needs setting.
     target.Adopt(FShm, width, height);
-    SetOpaque(target.Bits(), std::size_t(width) * std::size_t(height));
+    ParallelRanges(height, PartsFor(height, width), [&](int, int begin, int end) {
+        SetOpaque(target.ScanLine(begin), std::size_t(width) * std::size_t(end - begin));
+    });
     return true;
 }

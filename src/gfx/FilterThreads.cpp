@@ -1,4 +1,4 @@
-#include "enhance/FilterThreads.h"
+#include "gfx/FilterThreads.h"
 
 #include <algorithm>
 #include <atomic>
