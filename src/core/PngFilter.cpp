@@ -176,13 +176,31 @@ private:
 void FilterPngRows(const Bitmap32& bitmap, int y0, int y1, std::uint8_t* out) {
     const int w = bitmap.Width(), n = w * kBpp;
     RgbRow rows[2] = {RgbRow(w), RgbRow(w)};
-    if (y0 > 0) rows[(y0 - 1) & 1].Load(bitmap.ScanLine(y0 - 1), w); // else stays zero
+    int above = 0; // rows[above] holds the row above y, zeros above the first
+    const TColor32* aboveSource = nullptr;
+    if (y0 > 0) {
+        aboveSource = bitmap.ScanLine(y0 - 1);
+        rows[above].Load(aboveSource, w);
+    }
     for (int y = y0; y < y1; ++y, out += 1 + n) {
-        RgbRow& cur = rows[y & 1];
-        cur.Load(bitmap.ScanLine(y), w);
-        const std::uint8_t* prev = rows[(y - 1) & 1].Data();
+        const TColor32* source = bitmap.ScanLine(y);
+        if (aboveSource && std::memcmp(source, aboveSource, std::size_t(w) * 4) == 0) {
+            // A repeated row, common on screens: "up" leaves only zeros and no other
+            // filter scores lower, except on a black row, where "none" ties and comes
+            // first. Both give zeros; the row above stays as it is.
+            const std::uint8_t* a = rows[above].Data();
+            out[0] = a[0] == 0 && std::memcmp(a, a + 1, std::size_t(n) - 1) == 0 ? fNone : fUp;
+            std::memset(out + 1, 0, std::size_t(n));
+            aboveSource = source;
+            continue;
+        }
+        RgbRow& cur = rows[above ^ 1];
+        cur.Load(source, w);
+        const std::uint8_t* prev = rows[above].Data();
         const Filter f = ChooseFilter(cur.Data(), prev, n);
         out[0] = f;
         ApplyFilter(f, cur.Data(), prev, n, out + 1);
+        above ^= 1;
+        aboveSource = source;
     }
 }

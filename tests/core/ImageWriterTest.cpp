@@ -7,6 +7,7 @@
 
 #include <array>
 #include <set>
+#include <vector>
 
 #include <QDir>
 #include <QFileInfo>
@@ -147,8 +148,8 @@ Bitmap32 MakeFilterPicture(int w, int h) {
     return b;
 }
 
-// The filter type of every row, read by inflating the IDAT data with zlib.
-std::set<int> PngFilterTypes(const QByteArray& file, int w, int h) {
+// The filter type of each row, read by inflating the IDAT data with zlib.
+std::vector<int> PngRowFilters(const QByteArray& file, int w, int h) {
     QByteArray z;
     for (qsizetype pos = 8; pos + 12 <= file.size();) {
         const auto* p = reinterpret_cast<const std::uint8_t*>(file.constData() + pos);
@@ -159,14 +160,19 @@ std::set<int> PngFilterTypes(const QByteArray& file, int w, int h) {
     const std::size_t stride = 1 + std::size_t(w) * 3;
     std::vector<std::uint8_t> raw(stride * h);
     uLongf rawSize = uLongf(raw.size());
-    std::set<int> types;
+    std::vector<int> types;
     if (uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(z.constData()),
                    uLong(z.size())) != Z_OK ||
         rawSize != raw.size())
         return types;
     for (int y = 0; y < h; ++y)
-        types.insert(raw[y * stride]);
+        types.push_back(raw[y * stride]);
     return types;
+}
+
+std::set<int> PngFilterTypes(const QByteArray& file, int w, int h) {
+    const std::vector<int> rows = PngRowFilters(file, w, h);
+    return std::set<int>(rows.begin(), rows.end());
 }
 
 TEST_F(ImageWriterTest, PngUsesAllFiltersInOneStreamAcrossManyChunks) {
@@ -183,6 +189,29 @@ TEST_F(ImageWriterTest, PngUsesAllFiltersInOneStreamAcrossManyChunks) {
         ASSERT_TRUE(d.sameSize);
         EXPECT_EQ(d.maxChannel, 0);
     }
+}
+
+// A repeated row takes "up", a repeated black row "none" (the first of the filters
+// that leave only zeros), as the full scoring would choose; the pixels stay exact.
+TEST_F(ImageWriterTest, PngRepeatedRowsTakeTheFilterTheScoringWouldChoose) {
+    const int w = 40, h = 8;
+    Bitmap32 picture(w, h);
+    const TColor32 rows[h] = {0xFF000000, 0xFF000000, 0xFF336699, 0xFF336699,
+                              0xFF000000, 0xFF000000, 0xFF336699, 0xFF336699};
+    for (int y = 0; y < h; ++y)
+        picture.FillRect({0, y, w, y + 1}, rows[y]);
+    picture.SetPixel(7, 3, 0x80336699); // the same colour, other alpha: not a repeat
+    const QString path = Path("repeats.png");
+    ASSERT_TRUE(SaveAsPNG(picture, path));
+    const std::vector<int> filters = PngRowFilters(ReadAll(path), w, h);
+    ASSERT_EQ(filters.size(), std::size_t(h));
+    EXPECT_EQ(filters[1], 0); // black again: none
+    EXPECT_EQ(filters[3], 2); // same colours scored in full: up
+    EXPECT_EQ(filters[5], 0);
+    EXPECT_EQ(filters[7], 2); // a repeat: up
+    const Difference d = Compare(picture, DecodeWithQt(path), false);
+    ASSERT_TRUE(d.sameSize);
+    EXPECT_EQ(d.maxChannel, 0);
 }
 
 TEST_F(ImageWriterTest, JpegIsHighQualityWithoutChromaSubsampling) {
