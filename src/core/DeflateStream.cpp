@@ -67,6 +67,29 @@ private:
     int FCount = 0;
 };
 
+// Calls visit(symbol, length, code) for every symbol that has a code, with the
+// canonical code bit-reversed as it appears in the stream (RFC 1951, 3.2.2).
+template <typename Visit> void ForEachCode(const std::uint8_t* lengths, int count, Visit visit) {
+    std::array<int, kMaxCodeBits + 1> counts{};
+    for (int s = 0; s < count; ++s)
+        ++counts[lengths[s]];
+    counts[0] = 0;
+    std::array<int, kMaxCodeBits + 1> next{};
+    for (int len = 1, code = 0; len <= kMaxCodeBits; ++len) {
+        code = (code + counts[len - 1]) << 1;
+        next[len] = code;
+    }
+    for (int s = 0; s < count; ++s) {
+        const int len = lengths[s];
+        if (len == 0) continue;
+        const int code = next[len]++;
+        int reversed = 0;
+        for (int i = 0; i < len; ++i)
+            reversed |= ((code >> i) & 1) << (len - 1 - i);
+        visit(s, len, reversed);
+    }
+}
+
 // Canonical Huffman decoding (codes are stored bit-reversed in the stream). Codes of up
 // to kFastBits bits decode through a table indexed by the next kFastBits bits
 // (entry = symbol << 4 | length, 0 for a longer code's prefix); the rare longer ones
@@ -96,17 +119,11 @@ public:
             if (lengths[s] != 0) FSymbols[std::size_t(offset[lengths[s]]++)] = std::uint16_t(s);
 
         FFast.fill(0);
-        int code = 0, index = 0;
-        for (int len = 1; len <= kFastBits; ++len, code <<= 1) {
-            for (int k = 0; k < FCount[len]; ++k, ++code, ++index) {
-                int reversed = 0;
-                for (int i = 0; i < len; ++i)
-                    reversed |= ((code >> i) & 1) << (len - 1 - i);
-                for (int fill = reversed; fill < (1 << kFastBits); fill += 1 << len)
-                    FFast[std::size_t(fill)] =
-                        std::uint16_t(FSymbols[std::size_t(index)] << 4 | len);
-            }
-        }
+        ForEachCode(lengths, count, [this](int symbol, int len, int reversed) {
+            if (len > kFastBits) return;
+            for (int fill = reversed; fill < (1 << kFastBits); fill += 1 << len)
+                FFast[std::size_t(fill)] = std::uint16_t(symbol << 4 | len);
+        });
         return true;
     }
 
@@ -160,27 +177,12 @@ public:
     void Build(const std::uint8_t* lengths, int count, const std::uint8_t* extra,
                const Kind* kinds) {
         FEntries.fill(Entry{0, kSlow});
-        std::array<int, kMaxCodeBits + 2> next{};
-        std::array<int, kMaxCodeBits + 1> counts{};
-        for (int s = 0; s < count; ++s)
-            ++counts[lengths[s]];
-        counts[0] = 0;
-        for (int len = 1, code = 0; len <= kMaxCodeBits; ++len) {
-            code = (code + counts[len - 1]) << 1;
-            next[len] = code;
-        }
-        for (int s = 0; s < count; ++s) {
-            const int len = lengths[s];
-            if (len == 0) continue;
-            const int code = next[len]++;
-            if (len > kSkipBits || kinds[s] == kSlow) continue;
-            int reversed = 0;
-            for (int i = 0; i < len; ++i)
-                reversed |= ((code >> i) & 1) << (len - 1 - i);
-            const Entry e{std::uint8_t(len + extra[s]), kinds[s]};
+        ForEachCode(lengths, count, [&](int symbol, int len, int reversed) {
+            if (len > kSkipBits || kinds[symbol] == kSlow) return;
+            const Entry e{std::uint8_t(len + extra[symbol]), kinds[symbol]};
             for (int fill = reversed; fill < (1 << kSkipBits); fill += 1 << len)
                 FEntries[std::size_t(fill)] = e;
-        }
+        });
     }
     Entry Look(const BitReader& in) const { return FEntries[in.Peek(kSkipBits)]; }
 
