@@ -87,12 +87,16 @@ protected:
     QProcess* Kapto = nullptr;
 };
 
-TEST_F(Resident, PrintTakesTheWholeScreen) {
+// Held down for two seconds, the key repeats dozens of times: still one shot.
+TEST_F(Resident, PrintTakesTheWholeScreenOncePerPress) {
     StartDocked();
-    Key(QStringLiteral("Print"));
+    Xdo({QStringLiteral("keydown"), QStringLiteral("Print"), QStringLiteral("sleep"),
+         QStringLiteral("2"), QStringLiteral("keyup"), QStringLiteral("Print")});
     QImage shot;
     ASSERT_TRUE(Box.WaitForShot(1, &shot));
     EXPECT_EQ(shot.size(), QGuiApplication::primaryScreen()->geometry().size());
+    QTest::qWait(500);
+    EXPECT_EQ(Box.Shots().size(), 1);
 }
 
 TEST_F(Resident, AltPrintTakesTheActiveWindowWithItsFrame) {
