@@ -3,6 +3,9 @@
 #include "platform/ShortCut.h"
 #include "platform/x11/VirtualKeySym.h"
 #include "platform/x11/XConnection.h"
+#include "platform/x11/XProperty.h"
+
+#include <X11/Xatom.h>
 
 namespace {
 
@@ -46,4 +49,29 @@ void TForeignXClient::Release(TShortCut shortCut) {
     Display* display = FConn->Dpy();
     XUngrabKey(display, KeyCodeOf(display, shortCut), AnyModifier, FConn->Root());
     XSync(display, False);
+}
+
+TWindowId TForeignXClient::CreateWindow(int x, int y, int width, int height) {
+    Display* display = FConn->Dpy();
+    const Window w = XCreateSimpleWindow(display, FConn->Root(), x, y, unsigned(width),
+                                         unsigned(height), 0, 0, 0);
+    XSync(display, False);
+    return w;
+}
+
+void TForeignXClient::SetCardinals(TWindowId window, const char* property,
+                                   const std::vector<std::uint32_t>& values) {
+    Display* display = FConn->Dpy();
+    // Xlib takes format-32 items as longs.
+    const std::vector<long> items(values.begin(), values.end());
+    XChangeProperty(display, window ? Window(window) : FConn->Root(), FConn->AtomOf(property),
+                    XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(items.data()), int(items.size()));
+    XSync(display, False);
+}
+
+std::vector<std::uint32_t> TForeignXClient::Cardinals(TWindowId window, const char* property) {
+    const auto items = ReadProperty32(FConn->Dpy(), window ? Window(window) : FConn->Root(),
+                                      FConn->AtomOf(property), XA_CARDINAL);
+    return {items.begin(), items.end()};
 }

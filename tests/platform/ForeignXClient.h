@@ -1,10 +1,13 @@
 #pragma once
 // Another X client on the test display, competing with us for key grabs on the root
-// window.
+// window, and setting window properties as any client may.
 
 #include "core/UConfiguration.h"
+#include "platform/CapturePlatform.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class TXConnection;
 
@@ -19,6 +22,13 @@ public:
     // True when no other client holds shortCut in any CapsLock and NumLock state.
     bool IsFree(TShortCut shortCut);
     void Release(TShortCut shortCut);
+
+    // A window of this client (not mapped); it goes with the client.
+    TWindowId CreateWindow(int x, int y, int width, int height);
+    // Sets or reads a CARDINAL property of window (0: the root window).
+    void SetCardinals(TWindowId window, const char* property,
+                      const std::vector<std::uint32_t>& values);
+    std::vector<std::uint32_t> Cardinals(TWindowId window, const char* property);
 
 private:
     bool GrabMasks(TShortCut shortCut, std::initializer_list<unsigned> lockMasks);
