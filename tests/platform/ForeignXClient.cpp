@@ -20,7 +20,8 @@ unsigned MaskOf(TShortCut shortCut) {
 
 } // namespace
 
-TForeignXClient::TForeignXClient() : FConn(std::make_unique<TXConnection>()) {}
+TForeignXClient::TForeignXClient(const char* displayName)
+    : FConn(std::make_unique<TXConnection>(displayName)) {}
 
 TForeignXClient::~TForeignXClient() = default;
 
@@ -74,4 +75,39 @@ std::vector<std::uint32_t> TForeignXClient::Cardinals(TWindowId window, const ch
     const auto items = ReadProperty32(FConn->Dpy(), window ? Window(window) : FConn->Root(),
                                       FConn->AtomOf(property), XA_CARDINAL);
     return {items.begin(), items.end()};
+}
+
+bool TForeignXClient::IsIndexed() {
+    const int c = DefaultVisual(FConn->Dpy(), FConn->Screen())->c_class;
+    return c != TrueColor && c != DirectColor;
+}
+
+unsigned long TForeignXClient::Pixel(std::uint32_t rgb) {
+    Display* display = FConn->Dpy();
+    XColor c{};
+    c.red = static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 0x101);
+    c.green = static_cast<unsigned short>(((rgb >> 8) & 0xFF) * 0x101);
+    c.blue = static_cast<unsigned short>((rgb & 0xFF) * 0x101);
+    c.flags = DoRed | DoGreen | DoBlue;
+    return XAllocColor(display, DefaultColormap(display, FConn->Screen()), &c) ? c.pixel : 0;
+}
+
+void TForeignXClient::PaintRoot(std::uint32_t rgb) {
+    Display* display = FConn->Dpy();
+    XSetWindowBackground(display, FConn->Root(), Pixel(rgb));
+    XClearWindow(display, FConn->Root());
+    XSync(display, False);
+}
+
+TWindowId TForeignXClient::ShowWindow(int x, int y, int width, int height, std::uint32_t rgb) {
+    Display* display = FConn->Dpy();
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = Pixel(rgb);
+    const Window w = XCreateWindow(display, FConn->Root(), x, y, unsigned(width), unsigned(height),
+                                   0, CopyFromParent, InputOutput, CopyFromParent,
+                                   CWOverrideRedirect | CWBackPixel, &a);
+    XMapWindow(display, w);
+    XSync(display, False);
+    return w;
 }

@@ -13,7 +13,7 @@ class TXConnection;
 
 class TForeignXClient {
 public:
-    TForeignXClient();
+    explicit TForeignXClient(const char* displayName = nullptr);
     ~TForeignXClient();
 
     // Grabs the key of shortCut with its modifiers; with numLockOnly only the variant
@@ -30,7 +30,15 @@ public:
                       const std::vector<std::uint32_t>& values);
     std::vector<std::uint32_t> Cardinals(TWindowId window, const char* property);
 
+    // The default visual has no colour masks (a colormap gives the colours).
+    bool IsIndexed();
+    // Paints the root window in rgb (0xRRGGBB), and shows an unmanaged window of that
+    // colour; the colours come from the default colormap.
+    void PaintRoot(std::uint32_t rgb);
+    TWindowId ShowWindow(int x, int y, int width, int height, std::uint32_t rgb);
+
 private:
+    unsigned long Pixel(std::uint32_t rgb);
     bool GrabMasks(TShortCut shortCut, std::initializer_list<unsigned> lockMasks);
 
     std::unique_ptr<TXConnection> FConn;
