@@ -82,17 +82,45 @@ protected:
         ASSERT_TRUE(Box.WaitUntilDocked());
     }
 
+    // A second start shows "Kapto is already running.", ends with exit code 0 once it
+    // is answered, and leaves the settings file alone.
+    void ExpectASecondStartRefused() {
+        QFile file(Box.ConfigFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        const QDateTime modified = QFileInfo(file).lastModified();
+        file.close();
+
+        QProcess* second = Box.Start();
+        ASSERT_NE(second, nullptr);
+        QString box;
+        ASSERT_TRUE(WaitForWindow(second->processId(), kMessage, &box));
+        Xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
+        Key(QStringLiteral("Return"));
+        ASSERT_TRUE(WaitForExit(second));
+        EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second->exitCode(), 0);
+        EXPECT_EQ(Kapto->state(), QProcess::Running);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        EXPECT_EQ(QFileInfo(file).lastModified(), modified);
+    }
+
     QTemporaryDir FHome;
     TKaptoSandbox Box;
     QProcess* Kapto = nullptr;
 };
 
-TEST_F(Resident, PrintTakesTheWholeScreen) {
+// Held down for two seconds, the key repeats dozens of times: still one shot.
+TEST_F(Resident, PrintTakesTheWholeScreenOncePerPress) {
     StartDocked();
-    Key(QStringLiteral("Print"));
+    Xdo({QStringLiteral("keydown"), QStringLiteral("Print"), QStringLiteral("sleep"),
+         QStringLiteral("2"), QStringLiteral("keyup"), QStringLiteral("Print")});
     QImage shot;
     ASSERT_TRUE(Box.WaitForShot(1, &shot));
     EXPECT_EQ(shot.size(), QGuiApplication::primaryScreen()->geometry().size());
+    QTest::qWait(500);
+    EXPECT_EQ(Box.Shots().size(), 1);
 }
 
 TEST_F(Resident, AltPrintTakesTheActiveWindowWithItsFrame) {
@@ -138,25 +166,16 @@ TEST_F(Resident, TheHotkeyOpensTheOverlayOnceAndADragDeliversTheRectangle) {
 
 TEST_F(Resident, ASecondStartShowsTheMessageAndEndsWithoutTouchingTheSettings) {
     StartDocked();
-    QFile file(Box.ConfigFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    const QDateTime modified = QFileInfo(file).lastModified();
-    file.close();
+    ExpectASecondStartRefused();
+}
 
-    QProcess* second = Box.Start();
-    ASSERT_NE(second, nullptr);
-    QString box;
-    ASSERT_TRUE(WaitForWindow(second->processId(), kMessage, &box));
-    Xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
-    Key(QStringLiteral("Return"));
-    ASSERT_TRUE(WaitForExit(second));
-    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_EQ(Kapto->state(), QProcess::Running);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
-    EXPECT_EQ(QFileInfo(file).lastModified(), modified);
+// A lock file planted as a link to elsewhere cannot be used: still one copy runs.
+TEST_F(Resident, APlantedLockFileStillLeavesOneCopyRunning) {
+    const QString runtime = Box.Environment().value(QStringLiteral("XDG_RUNTIME_DIR"));
+    ASSERT_TRUE(QFile::link(FHome.filePath(QStringLiteral("elsewhere")),
+                            runtime + QStringLiteral("/Kapto.lock")));
+    StartDocked();
+    ExpectASecondStartRefused();
 }
 
 TEST_F(Resident, TheTrayMenuOpensTheOptionsAndExitWritesTheSettings) {
