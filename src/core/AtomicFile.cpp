@@ -30,7 +30,7 @@ public:
     // Writes out what is buffered; false when this or any earlier write failed.
     bool Flush() {
         const bool ok = WriteOut(FBuffer.constData(), FBuffer.size());
-        FBuffer.clear();
+        FBuffer.resize(0); // keeps the allocation
         return ok;
     }
 
@@ -82,6 +82,7 @@ public:
                 ::openat(folder, FName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
             if (!FFile.Valid() && errno != EEXIST) break;
         }
+        if (!FFile.Valid()) FName.clear(); // someone else's file, if anything
     }
     ~TTemporaryFile() {
         FFile.Close();
