@@ -1,5 +1,6 @@
 #include "enhance/UEnhance.h"
 
+#include "core/RegularFile.h"
 #include "core/SharedImages.h"
 #include "enhance/Caption.h"
 #include "enhance/EdgeEffect.h"
@@ -13,6 +14,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLocale>
@@ -120,8 +122,11 @@ void BuildAnnotation() {
 
 void LoadWatermark(Bitmap32& image, const QString& fileName) {
     image.SetSize(0, 0);
-    if (fileName.isEmpty() || !QFileInfo::exists(fileName)) return;
-    QImageReader reader(fileName);
+    // Only a regular file is opened, and without waiting: a named pipe would hold the
+    // shot until a writer came.
+    QFile file;
+    if (!OpenRegularFile(file, fileName)) return;
+    QImageReader reader(&file);
     QImage picture;
     if (!reader.read(&picture) || picture.isNull()) return;
     image.FromQImage(picture);

@@ -35,7 +35,8 @@ void BuildAnnotation(); // Config into AnnotationImage
 
 // Loads a picture file into image: a ".png" (any letter case) keeps its alpha,
 // every other file becomes opaque. A missing, unreadable or undecodable file gives
-// an empty image; nothing is reported.
+// an empty image, and so does anything but a regular file (a named pipe is never
+// waited on); nothing is reported.
 void LoadWatermark(Bitmap32& image, const QString& fileName);
 void LoadWatermark(); // Config.WatermarkFilename into WatermarkImage
 

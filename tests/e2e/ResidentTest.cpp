@@ -7,8 +7,10 @@
 #include "core/ConfigFile.h"
 #include "platform/ForeignXClient.h"
 #include "platform/ShortCut.h"
+#include "support/HostileFiles.h"
 #include "support/TestWindows.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -27,6 +29,11 @@ constexpr TShortCut kAltPrint = scAlt | VK_SNAPSHOT;
 const QString kOverlay = QStringLiteral("^Kapto Screen Capture$");
 const QString kOptions = QStringLiteral("^Kapto - Options$");
 const QString kMessage = QStringLiteral("^Kapto$");
+
+QByteArray ReadAll(const QString& APath) {
+    QFile file(APath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QString Num(int AValue) {
     return QString::number(AValue);
@@ -217,6 +224,44 @@ TEST_F(Resident, ATerminationSignalEndsTheProgramWithItsSettingsWritten) {
         EXPECT_EQ(saved.DstFileStub, QStringLiteral("shot")) << signal;
         ASSERT_TRUE(WaitFor([&] { return Box.TrayIconRect().isEmpty(); }));
     }
+}
+
+// config.dat as a named pipe: the program starts on its defaults without waiting
+// for a writer, ends on the signal, and leaves the pipe as it was.
+TEST_F(Resident, APipeAsTheSettingsFileNeitherHangsNorIsReplaced) {
+    ASSERT_TRUE(QFile::remove(Box.ConfigFile()));
+    TFifoGuard fifo(Box.ConfigFile(), 20000);
+    ASSERT_TRUE(fifo.Made());
+    StartDocked();
+    ::kill(pid_t(Kapto->processId()), SIGTERM);
+    ASSERT_TRUE(WaitForExit(Kapto));
+    EXPECT_EQ(Kapto->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Kapto->exitCode(), 0);
+    EXPECT_TRUE(IsFifo(Box.ConfigFile()));
+    EXPECT_FALSE(fifo.Released()) << "kapto blocked on the pipe";
+}
+
+// The settings folder on a full disk: the settings written at the end do not fit,
+// and the file from before stays whole.
+TEST_F(Resident, ASettingsFolderOnAFullDiskKeepsThePreviousFile) {
+    TFullDisk disk;
+    if (!disk.Available()) GTEST_SKIP() << disk.SkipReason().toStdString();
+    const QString config = disk.Folder() + QStringLiteral("/Kapto/config.dat");
+    ASSERT_TRUE(QDir().mkpath(disk.Folder() + QStringLiteral("/Kapto")));
+    ASSERT_TRUE(SaveConfigurationFile(config, Box.ShotConfig()));
+    const QByteArray before = ReadAll(config);
+    ASSERT_TRUE(disk.Fill());
+    QProcessEnvironment environment = Box.Environment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), disk.Folder());
+    Kapto = Box.Start(environment);
+    ASSERT_NE(Kapto, nullptr);
+    ASSERT_TRUE(Box.WaitUntilDocked());
+    ::kill(pid_t(Kapto->processId()), SIGTERM);
+    ASSERT_TRUE(WaitForExit(Kapto));
+    EXPECT_EQ(Kapto->exitCode(), 0);
+    EXPECT_EQ(ReadAll(config), before);
+    EXPECT_EQ(QDir(disk.Folder() + QStringLiteral("/Kapto")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("config.dat")});
 }
 
 // Another client holds the configurable hotkey: after the message none of the
