@@ -11,6 +11,9 @@
 #include "delivery/UPlacement.h"
 #include "platform/GlobalHotkeys.h"
 #include "shell/ActivatePage.h"
+#include "shell/CapturePage.h"
+#include "shell/EdgeEffectPage.h"
+#include "shell/FilePage.h"
 #include "shell/HotKeyEdit.h"
 #include "shell/UAbout.h"
 #include "shell/UHowTo.h"
@@ -21,6 +24,7 @@
 #include <thread>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
@@ -39,7 +43,8 @@ void WaitForRepaint() {
     }
 }
 
-TToolBtn* MakeFootButton(QWidget* AParent, int AIndex, const QString& AGlyph, const QString& AHint) {
+TToolBtn* MakeFootButton(QWidget* AParent, int AIndex, const QString& AGlyph,
+                         const QString& AHint) {
     auto* button = new TToolBtn(AParent);
     button->setGeometry(4 + AIndex * 27, 4, 25, 25);
     button->LoadGlyphs(AGlyph);
@@ -72,6 +77,11 @@ TMainForm::TMainForm(std::unique_ptr<GlobalHotkeys> AHotkeys)
     LoadControlsFromConfig();
     FTreeView32->SetSelected(FTreeView32->GetItemAbsoluteIndex(Config.AbsoluteIndex));
     TreeView32Change(FTreeView32);
+    // Picture 3 of the list is the sample desktop the edge preview works on.
+    if (const Bitmap32* sample = Bitmap32List.Bitmap(3)) EdgeEffectPage->SetSample(*sample);
+    UpdateEdgeEffectPreview();
+    UpdateAnnotationPreview();
+    UpdateWatermarkPreview();
     FBusy = false;
     RegisterHotkeys();
     if (Config.ShowHowTo) {
@@ -104,13 +114,14 @@ void TMainForm::CreateControls() {
 
     Panel4 = new QFrame(Panel);
     Panel4->setFixedHeight(33);
-    btTakeShot = MakeFootButton(Panel4, 0, QStringLiteral("camera"), QStringLiteral("Take screen shot"));
-    btResendShot = MakeFootButton(Panel4, 1, QStringLiteral("resend"),
-                                  QStringLiteral("Re-send last capture"));
+    btTakeShot =
+        MakeFootButton(Panel4, 0, QStringLiteral("camera"), QStringLiteral("Take screen shot"));
+    btResendShot =
+        MakeFootButton(Panel4, 1, QStringLiteral("resend"), QStringLiteral("Re-send last capture"));
     btResendShot->hide();
     btHelp = MakeFootButton(Panel4, 2, QStringLiteral("help"), QStringLiteral("Help"));
-    btResetToDefault = MakeFootButton(Panel4, 3, QStringLiteral("reset"),
-                                      QStringLiteral("Reset to default"));
+    btResetToDefault =
+        MakeFootButton(Panel4, 3, QStringLiteral("reset"), QStringLiteral("Reset to default"));
     btResetToDefault->hide();
     btTakeShot->OnClick = [this](TToolBtn*) { btTakeShotClick(); };
     btResendShot->OnClick = [this](TToolBtn*) { btResendShotClick(); };
@@ -131,10 +142,7 @@ void TMainForm::CreateControls() {
 
     PageControl = new QStackedWidget(this);
     PageControl->setGeometry(198, 31, 428, 492);
-    ActivatePage = new TActivatePage;
-    Pages[0] = ActivatePage;
-    for (int i = 1; i < kPageCount; ++i)
-        Pages[i] = new QWidget;
+    CreatePages();
     for (QWidget* page : Pages)
         PageControl->addWidget(page);
     HotKey = ActivatePage->HotKey;
@@ -179,6 +187,8 @@ void TMainForm::btResendShotClick() {
 }
 
 void TMainForm::UpdateAfterShot() {
+    FilePage->LoadAfterShot();
+    CapturePage->ckIncludeCursor->setChecked(Config.IncludeCursor);
     btResendShot->setVisible(!ShotImage.Empty());
 }
 
