@@ -1,5 +1,6 @@
 #include "shell/AnnotationPage.h"
 
+#include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
 #include "enhance/UEnhance.h"
 #include "shell/OptionPageKit.h"
@@ -64,6 +65,17 @@ TAnnotationPage::TAnnotationPage(TConfiguration& AConfig, QWidget* AParent)
     tkAnnOffset = AddTrackBar(this, kLeft + 150, 30, 150, 20, QStringLiteral("Offset"));
     lbAnnotationOffset = AddLabel(this, kLeft + 304, 33, QString());
 
+    // The colour written by each colour button; the preview follows.
+    const auto colorInto = [this](TColor& AField) {
+        return [this, &AField](TColor AColor) {
+            AField = AColor;
+            UpdateAnnotationPreview();
+        };
+    };
+    clbAnnBackground = AddColorBtn(this, kLeft + 345, 28, 0, QStringLiteral("Background Color"),
+                                   colorInto(FConfig.AnnotationBackground));
+    clbAnnFontColor = AddColorBtn(this, kLeft + 273, 64, 2, QStringLiteral("Text Color"),
+                                  colorInto(FConfig.AnnotationFontColor));
     memoAnnCaption = new QPlainTextEdit(this);
     memoAnnCaption->setGeometry(kLeft, 92, 330, 56);
     memoAnnCaption->setToolTip(QStringLiteral("Caption"));
@@ -78,6 +90,8 @@ TAnnotationPage::TAnnotationPage(TConfiguration& AConfig, QWidget* AParent)
 
     tkAnnBorderSize = AddValueTrackBar(this, kLeft, 160, 10, QStringLiteral("Border Size"),
                                        &lbAnnBorderSizeCaption, &lbAnnotationBorderSize);
+    clbAnnBorder = AddColorBtn(this, kLeft + 200, 176, 1, QStringLiteral("Border Color"),
+                               colorInto(FConfig.AnnotationBorderColor));
     tkAnnMargins = AddValueTrackBar(this, kLeft, 210, 10, QStringLiteral("Margins"),
                                     &lbAnnMarginsCaption, &lbAnnMargins);
     tkAnnOpacity = AddValueTrackBar(this, kLeft + 200, 210, 100, QStringLiteral("Opacity"),
@@ -138,6 +152,9 @@ void TAnnotationPage::Load() {
     // Kept first: each control's handler writes into the record as it loads.
     const TConfiguration c = FConfig;
     tkAnnOffset->setValue(c.AnnotationOffset);
+    clbAnnBackground->SetSelectedColor(c.AnnotationBackground);
+    clbAnnFontColor->SetSelectedColor(c.AnnotationFontColor);
+    clbAnnBorder->SetSelectedColor(c.AnnotationBorderColor);
     ShowValue(lbAnnotationOffset, c.AnnotationOffset, QStringLiteral(" px"));
     QString caption = c.AnnotationCaption;
     memoAnnCaption->setPlainText(caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

@@ -19,6 +19,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QSlider;
+class TColorBtn;
 class TPreviewBox;
 class TToolBtn;
 
@@ -37,6 +38,8 @@ public:
     std::array<TToolBtn*, 4> btAnnCorners{}; // left top, right top, right bottom, left bottom
     QSlider* tkAnnOffset;
     QLabel* lbAnnotationOffset;
+    TColorBtn* clbAnnBackground;
+    TColorBtn* clbAnnFontColor;
     QLabel* lbAnnCaption;
     QPlainTextEdit* memoAnnCaption;
     TToolBtn* btAddAnnotationPreset;
@@ -44,6 +47,7 @@ public:
     QLabel* lbAnnBorderSizeCaption;
     QSlider* tkAnnBorderSize;
     QLabel* lbAnnotationBorderSize;
+    TColorBtn* clbAnnBorder;
     QLabel* lbAnnMarginsCaption;
     QSlider* tkAnnMargins;
     QLabel* lbAnnMargins;

@@ -1,5 +1,6 @@
 #include "shell/EdgeEffectPage.h"
 
+#include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
 #include "enhance/EdgeEffect.h"
 #include "shell/OptionPageKit.h"
@@ -35,6 +36,11 @@ TEdgeEffectPage::TEdgeEffectPage(TConfiguration& AConfig, QWidget* AParent)
         };
     }
 
+    clbEdgBackground = AddColorBtn(this, kLeft + 150, 30, 0, QStringLiteral("Background Color"),
+                                   [this](TColor AColor) {
+                                       FConfig.EdgeEfffectBackground = AColor;
+                                       UpdateEdgeEffectPreview();
+                                   });
     tkEdgTornEdge = AddTrackBar(this, kLeft, 100, 300, 50, QStringLiteral("Depth"));
     lbTornEdge = AddCaption(this, kLeft, 80, QStringLiteral("Torn Edge"), tkEdgTornEdge);
     lbDepth = AddLabel(this, kLeft + 306, 103, QString());
@@ -42,6 +48,11 @@ TEdgeEffectPage::TEdgeEffectPage(TConfiguration& AConfig, QWidget* AParent)
     lbBorderSizeCaption =
         AddCaption(this, kLeft, 136, QStringLiteral("Border Size"), tkEdgBorderSize);
     lbBorderSize = AddLabel(this, kLeft + 306, 159, QString());
+    clbEdgBorder = AddColorBtn(this, kLeft + 350, 153, 1, QStringLiteral("Border Color"),
+                               [this](TColor AColor) {
+                                   FConfig.EdgeEfffectBorderColor = AColor;
+                                   UpdateEdgeEffectPreview();
+                               });
     ckEdgShadow = AddCheck(this, kLeft, 196, QStringLiteral("Drop Shadow"));
 
     AddSeparator(this, 348, 420);
@@ -75,6 +86,8 @@ void TEdgeEffectPage::Load() {
     const std::array<TToolBtn*, 4> sides = SideButtons();
     for (int i = 0; i < 4; ++i)
         sides[i]->SetDown(FConfig.EdgeEffectSides.Contains(kSides[i]));
+    clbEdgBackground->SetSelectedColor(FConfig.EdgeEfffectBackground);
+    clbEdgBorder->SetSelectedColor(FConfig.EdgeEfffectBorderColor);
     const int torn = FConfig.EdgeEfffectTornEdge;
     const int border = FConfig.EdgeEfffectBorderSize;
     tkEdgTornEdge->setValue(torn);

@@ -14,6 +14,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QSlider;
+class TColorBtn;
 class TPreviewBox;
 class TToolBtn;
 
@@ -31,12 +32,14 @@ public:
     TToolBtn* btEdgRight;
     TToolBtn* btEdgBottom;
     TToolBtn* btEdgLeft;
+    TColorBtn* clbEdgBackground;
     QLabel* lbTornEdge;
     QSlider* tkEdgTornEdge;
     QLabel* lbDepth;
     QLabel* lbBorderSizeCaption;
     QSlider* tkEdgBorderSize;
     QLabel* lbBorderSize;
+    TColorBtn* clbEdgBorder;
     QCheckBox* ckEdgShadow;
     TPreviewBox* imgEdgeEffect;
 

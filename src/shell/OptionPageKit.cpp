@@ -1,5 +1,6 @@
 #include "shell/OptionPageKit.h"
 
+#include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
 
 #include <QCheckBox>
@@ -83,6 +84,18 @@ TToolBtn* AddToolBtn(QWidget* AParent, int AX, int AY, const QString& AGlyph, co
     button->SetHint(AHint);
     button->SetGroupIndex(AGroup);
     button->SetAllowAllUp(AAllowAllUp);
+    return button;
+}
+
+TColorBtn* AddColorBtn(QWidget* AParent, int AX, int AY, int AStyle, const QString& AHint,
+                       const std::function<void(TColor)>& AOnColor) {
+    auto* button = new TColorBtn(AParent);
+    button->setGeometry(AX, AY, 57, 25);
+    button->SetStyle(TColorBtnStyle(AStyle));
+    button->SetHint(AHint);
+    button->OnColorSelected = [AOnColor](TColorBtn* ASender) {
+        AOnColor(ASender->SelectedColor());
+    };
     return button;
 }
 

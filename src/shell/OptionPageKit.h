@@ -4,6 +4,8 @@
 // pages of text. Every control that a user operates gets its caption or hint as
 // accessible name.
 
+#include "gfx/Color32.h"
+
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -19,6 +21,7 @@ class QLineEdit;
 class QRadioButton;
 class QSlider;
 class QWidget;
+class TColorBtn;
 class TToolBtn;
 
 namespace optionpage {
@@ -38,6 +41,10 @@ QSlider* AddTrackBar(QWidget* AParent, int AX, int AY, int AWidth, int AMax, con
 // A tool button with a glyph of the control set. AGroup -1 is a push button.
 TToolBtn* AddToolBtn(QWidget* AParent, int AX, int AY, const QString& AGlyph, const QString& AHint,
                      int AGroup = -1, bool AAllowAllUp = true);
+// A colour button of the given face style (0 fill, 1 pen, 2 text) named by its hint;
+// AOnColor gets the chosen colour whenever its drop-down closes.
+TColorBtn* AddColorBtn(QWidget* AParent, int AX, int AY, int AStyle, const QString& AHint,
+                       const std::function<void(TColor)>& AOnColor);
 // A sunken 3-pixel line across the page.
 QFrame* AddSeparator(QWidget* AParent, int AY, int AWidth);
 // A group box with the framed caption of the pages ("  Corner  ").
