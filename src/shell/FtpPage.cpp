@@ -120,6 +120,7 @@ void TFtpPage::CreateServerDetails() {
     lbDstFTPProxy =
         AddCaption(pFTPServer, kLeft, 130, QStringLiteral("Proxy"), edDstFTPProxyServer);
     edDstFTPProxyPort = AddPortEdit(pFTPServer, kLeft + 240, 150);
+    edDstFTPProxyPort->setAccessibleName(QStringLiteral("Proxy Port"));
     for (QWidget* proxy :
          std::initializer_list<QWidget*>{edDstFTPProxyServer, lbDstFTPProxy, edDstFTPProxyPort})
         proxy->hide();
