@@ -10,10 +10,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -125,10 +125,12 @@ void TFtpPage::CreateServerDetails() {
          std::initializer_list<QWidget*>{edDstFTPProxyServer, lbDstFTPProxy, edDstFTPProxyPort})
         proxy->hide();
 
-    lbTestFTP = AddLabel(pFTPServer, kLeft + 310, 50, kTestCaption);
+    // A flat button drawn as a link: it takes the keyboard and is a button to
+    // assistive technology.
+    lbTestFTP = new QPushButton(kTestCaption, pFTPServer);
+    lbTestFTP->setFlat(true);
+    lbTestFTP->move(kLeft + 300, 46);
     lbTestFTP->setCursor(Qt::PointingHandCursor);
-    lbTestFTP->setFocusPolicy(Qt::TabFocus);
-    lbTestFTP->setAccessibleName(kTestCaption);
     ShowTestState(kTestCaption, kNavy, true);
 }
 
@@ -178,7 +180,7 @@ void TFtpPage::Connect() {
             [&ftp](const QString& AText) { ftp.ProxyServer = AText; });
     connect(edDstFTPProxyPort, &QLineEdit::textChanged, this,
             [&ftp](const QString& AText) { ftp.ProxyPort = ParsePort(AText, 0); });
-    lbTestFTP->installEventFilter(this);
+    connect(lbTestFTP, &QPushButton::clicked, this, &TFtpPage::lbTestFTPClick);
     ConnectionTest->OnFinished = [this](const TConnectionTest::TResult& AResult) {
         ShowTestState(AResult.Ok ? QStringLiteral("Ok !")
                                  : QStringLiteral("Could not connect to your server."),
@@ -196,19 +198,6 @@ void TFtpPage::Connect() {
             [this](const QString& AText) { FConfig.DstFTPPrefix = AText; });
     BindCheck(ckDstFTPCopyClipboard, FConfig.DstFTPCopyClipboard);
     BindCheck(ckDstFTPOpenBrowser, FConfig.DstFTPOpenBrowser);
-}
-
-bool TFtpPage::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    if (AWatched == lbTestFTP) {
-        const bool click = AEvent->type() == QEvent::MouseButtonRelease;
-        const auto* key =
-            AEvent->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(AEvent) : nullptr;
-        if (click || (key && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return))) {
-            lbTestFTPClick();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(AWatched, AEvent);
 }
 
 void TFtpPage::Load() {
@@ -296,7 +285,7 @@ void TFtpPage::TimerTimer() {
 void TFtpPage::ShowTestState(const QString& AText, const QColor& AColor, bool AUnderline) {
     lbTestFTP->setText(AText);
     QPalette palette = lbTestFTP->palette();
-    palette.setColor(QPalette::WindowText, AColor);
+    palette.setColor(QPalette::ButtonText, AColor);
     lbTestFTP->setPalette(palette);
     QFont font = lbTestFTP->font();
     font.setUnderline(AUnderline);

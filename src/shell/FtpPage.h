@@ -14,6 +14,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QTimer;
 class TConnectionTest;
@@ -58,7 +59,7 @@ public:
     QLabel* lbDstFTPProxy;
     QLineEdit* edDstFTPProxyServer;
     QLineEdit* edDstFTPProxyPort;
-    QLabel* lbTestFTP;
+    QPushButton* lbTestFTP;
     QFrame* bvFTPFileName;
     // Remote file name.
     QLabel* lbDstFTPStub;
@@ -88,10 +89,6 @@ public:
     std::function<void(const QStringList& AErrors, const QStringList& AMessages)> ShowReport;
 
     static constexpr int kResetMs = 2000;
-
-protected:
-    // Clicks and Space or Return on the connection test label.
-    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     void CreateServerLine();

@@ -7,7 +7,7 @@
 #include "shell/UMain.h"
 
 #include <QElapsedTimer>
-#include <QLabel>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -44,7 +44,7 @@ protected:
         QTRY_VERIFY_WITH_TIMEOUT(!Form->FBusy, 20000);
     }
 
-    QColor TextColor() const { return Page->lbTestFTP->palette().color(QPalette::WindowText); }
+    QColor TextColor() const { return Page->lbTestFTP->palette().color(QPalette::ButtonText); }
 
     std::unique_ptr<TMainForm> Form;
     TFtpPage* Page = nullptr;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -97,7 +98,8 @@ TEST_F(OptionAccessibility, EveryPageControlCarriesItsCaption) {
     for (QWidget* w : Form->PageControl->findChildren<QWidget*>()) {
         const bool control = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
                              qobject_cast<QSlider*>(w) || qobject_cast<QCheckBox*>(w) ||
-                             qobject_cast<QRadioButton*>(w) || qobject_cast<QPlainTextEdit*>(w);
+                             qobject_cast<QRadioButton*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                             qobject_cast<QPushButton*>(w);
         // The line edits inside drop-downs and the hot-key field belong to them.
         if (!control || w->parentWidget()->inherits("QComboBox") ||
             w->parentWidget()->inherits("QKeySequenceEdit"))
