@@ -74,7 +74,6 @@ TEdgeEffectPage::TEdgeEffectPage(TConfiguration& AConfig, QWidget* AParent)
 
 void TEdgeEffectPage::SetSample(const Bitmap32& ASample) {
     FSample.Assign(ASample);
-    UpdateEdgeEffectPreview();
 }
 
 std::array<TToolBtn*, 4> TEdgeEffectPage::SideButtons() const {

@@ -23,7 +23,7 @@ class TEdgeEffectPage : public QWidget {
 public:
     explicit TEdgeEffectPage(TConfiguration& AConfig, QWidget* AParent = nullptr);
     void Load();
-    // The picture the preview shows the effect on.
+    // The picture the preview shows the effect on, from the next refresh on.
     void SetSample(const Bitmap32& ASample);
     void UpdateEdgeEffectPreview();
 

@@ -73,12 +73,12 @@ TMainForm::TMainForm(std::unique_ptr<GlobalHotkeys> AHotkeys)
     Panel->layout()->addWidget(Panel4);
     glyphs::LoadOptionTreeImages(Bitmap32List, devicePixelRatioF());
     FTreeView32->SetBitmap32List(&Bitmap32List);
+    // Picture 3 of the list is the sample desktop the edge preview works on.
+    if (const Bitmap32* sample = Bitmap32List.Bitmap(3)) EdgeEffectPage->SetSample(*sample);
     FillTree();
     LoadControlsFromConfig();
     FTreeView32->SetSelected(FTreeView32->GetItemAbsoluteIndex(Config.AbsoluteIndex));
     TreeView32Change(FTreeView32);
-    // Picture 3 of the list is the sample desktop the edge preview works on.
-    if (const Bitmap32* sample = Bitmap32List.Bitmap(3)) EdgeEffectPage->SetSample(*sample);
     UpdateEdgeEffectPreview();
     UpdateAnnotationPreview();
     UpdateWatermarkPreview();
