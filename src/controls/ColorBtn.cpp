@@ -111,6 +111,15 @@ void TColorBtn::MouseLeave() {
     Invalidate();
 }
 
+void TColorBtn::hideEvent(QHideEvent* event) {
+    // The button's window went away: so does the drop-down.
+    if (FOpen) {
+        if (PickMode()) StopPick();
+        CloseDropDown();
+    }
+    TPaintBox32::hideEvent(event);
+}
+
 TFrame* TColorBtn::FrameAncestor() const {
     for (QWidget* p = parentWidget(); p; p = p->parentWidget())
         if (auto* f = qobject_cast<TFrame*>(p)) return f;

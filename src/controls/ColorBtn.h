@@ -63,6 +63,7 @@ protected:
     void MouseDown(const TMouseArgs& args) override;
     void MouseEnter() override;
     void MouseLeave() override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -70,9 +70,17 @@ protected:
 
     // Presses the button and waits until the drop-down has the focus.
     void Open() {
+        // The pointer's arrival gives the program a fresh server time, which the focus
+        // request of the drop-down carries, as a real press would.
+        PointerOverButton(true);
         QTest::mouseClick(btn, Qt::LeftButton, {}, QPoint(10, 10));
+        PointerOverButton(false);
         ASSERT_TRUE(btn->Down());
         ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &DropDown(); }));
+    }
+    void PointerOverButton(bool over) {
+        QCursor::setPos(over ? btn->mapToGlobal(QPoint(10, 10)) : QPoint(5, 5));
+        ASSERT_TRUE(WaitFor([&] { return btn->MouseInControl() == over; }));
     }
     // Moves over and presses a palette cell.
     void ClickCell(int column, int row) {
@@ -93,9 +101,11 @@ protected:
 TEST_F(ColorBtnTest, PaletteChoiceClosesAndReports) {
     btn->SetSelectedColor(0x000000);
     frame->Tag = 0;
+    PointerOverButton(true);
     QTest::mousePress(btn, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(frame->Tag, 1); // from the press until the drop-down is active
     QTest::mouseRelease(btn, Qt::LeftButton, {}, QPoint(10, 10));
+    PointerOverButton(false);
     ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &DropDown(); }));
     EXPECT_EQ(frame->Tag, 0);
 
@@ -153,8 +163,7 @@ TEST_F(ColorBtnTest, ClickingElsewhereClosesWithTheColourUnchangedButKeysDoNot) 
 
 TEST_F(ColorBtnTest, PressOnTheOpenButtonClosesWithoutReopening) {
     Open();
-    QCursor::setPos(btn->mapToGlobal(QPoint(10, 10)));
-    ASSERT_TRUE(WaitFor([&] { return btn->rect().contains(btn->mapFromGlobal(QCursor::pos())); }));
+    PointerOverButton(true);
     QTest::mouseClick(btn, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(DropDown().isVisible());
     EXPECT_FALSE(btn->Down());
@@ -248,8 +257,14 @@ TEST_F(ColorBtnTest, ScreenPickerTakesAPixelOfTheScreen) {
     const auto xdotool = [](const QStringList& args) {
         return QProcess::execute(QStringLiteral("xdotool"), args);
     };
-    const QPoint over = place.center() / qRound(overlay.devicePixelRatioF());
-    ASSERT_EQ(xdotool({"mousemove", QString::number(over.x()), QString::number(over.y())}), 0);
+    // The preview follows the pointer over the frozen screen.
+    const auto moveTo = [&](QPoint p) {
+        p /= qRound(overlay.devicePixelRatioF());
+        return xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())}) == 0;
+    };
+    ASSERT_TRUE(moveTo(place.topLeft() - QPoint(50, 50)));
+    ASSERT_TRUE(WaitFor([&] { return Frame().PreviewColor() != 0x0000FFu; }));
+    ASSERT_TRUE(moveTo(place.center()));
     ASSERT_TRUE(WaitFor([&] { return Frame().PreviewColor() == TColor(0x4D8C2B); }));
     EXPECT_EQ(btn->SelectedColor(), 0x0000FFu);
     EXPECT_EQ(selected, 0);
@@ -270,8 +285,12 @@ TEST_F(ColorBtnTest, EscapeCancelsPickingAndTheDropDownStays) {
     // Not even a loss of focus closes the drop-down while picking.
     btn->CloseDropDown();
     EXPECT_TRUE(DropDown().isVisible());
-    QTest::keyClick(&DropDown(), Qt::Key_Escape);
-    EXPECT_FALSE(btn->PickMode());
+    // A real Escape from the keyboard, which the overlay holds while picking.
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QTest::keyClick(&DropDown(), Qt::Key_Escape);
+    else
+        EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), {"key", "Escape"}), 0);
+    ASSERT_TRUE(WaitFor([&] { return !btn->PickMode(); }));
     EXPECT_FALSE(btn->PickForm()->isVisible());
     EXPECT_FALSE(Frame().btPick->Down());
     EXPECT_EQ(Frame().PreviewColor(), 0x0000FFu);
@@ -289,6 +308,17 @@ TEST_F(ColorBtnTest, EscapeCancelsPickingAndTheDropDownStays) {
     ClickCell(1, 6);
     EXPECT_FALSE(btn->PickMode());
     EXPECT_EQ(btn->SelectedColor(), 0x0000FFu);
+    EXPECT_EQ(selected, 1);
+}
+
+TEST_F(ColorBtnTest, HidingTheWindowClosesTheDropDown) {
+    Open();
+    QTest::mouseClick(Frame().btPick, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(btn->PickMode());
+    window.hide();
+    EXPECT_FALSE(btn->PickMode());
+    EXPECT_FALSE(btn->PickForm()->isVisible());
+    EXPECT_FALSE(DropDown().isVisible());
     EXPECT_EQ(selected, 1);
 }
 
