@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 TColorBtn::TColorBtn(QWidget* parent) : TPaintBox32(parent) {
     InstallControlsAccessibility();
@@ -112,10 +113,11 @@ void TColorBtn::MouseLeave() {
 }
 
 void TColorBtn::hideEvent(QHideEvent* event) {
-    // The button's window went away: so does the drop-down.
+    // The button's window went away, or is being destroyed: so does the drop-down.
+    // The owner hears of it once the hiding is over, if the button is still there.
     if (FOpen) {
         if (PickMode()) StopPick();
-        CloseDropDown();
+        CloseDropDown(true);
     }
     TPaintBox32::hideEvent(event);
 }
@@ -170,16 +172,26 @@ bool TColorBtn::eventFilter(QObject* watched, QEvent* event) {
     return TPaintBox32::eventFilter(watched, event);
 }
 
-void TColorBtn::CloseDropDown() {
+void TColorBtn::CloseDropDown(bool notifyLater) {
     if (PickMode() || !FOpen) return;
     FOpen = false; // hiding deactivates the window, which closes it again
     QApplication::instance()->removeEventFilter(this);
     const bool hadFocus = QApplication::activeWindow() == FColorForm;
     FColorForm->hide();
+    // Normally cleared when the drop-down became active; never left set, or the
+    // frame's change handlers would ignore the colour chosen here.
+    if (TFrame* f = FrameAncestor()) f->Tag = 0;
     if (!rect().contains(mapFromGlobal(QCursor::pos()))) FDown = false;
     Invalidate();
     // The drop-down had the focus: give it back to this window, not to nobody.
     if (hadFocus && window()->isVisible()) window()->activateWindow();
+    if (notifyLater) {
+        // Dropped when the button goes first (its window is being destroyed).
+        QTimer::singleShot(0, this, [this] {
+            if (OnColorSelected) OnColorSelected(this);
+        });
+        return;
+    }
     QPointer<TColorBtn> self(this);
     if (OnColorSelected) OnColorSelected(this);
     if (!self) return;

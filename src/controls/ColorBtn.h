@@ -55,8 +55,9 @@ public:
     void OnColorButtonClick();
     void OnCFPickButtonClick();
     void OnCFCustomButtonClick();
-    // Closes the drop-down and raises OnColorSelected (nothing while picking or closed).
-    void CloseDropDown();
+    // Closes the drop-down and raises OnColorSelected, at once or from the event loop
+    // (nothing while picking or closed).
+    void CloseDropDown(bool notifyLater = false);
 
 protected:
     void DoPaintBuffer() override;

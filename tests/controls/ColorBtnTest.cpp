@@ -125,7 +125,9 @@ TEST_F(ColorBtnTest, PaletteChoiceClosesAndReports) {
     EXPECT_EQ(Frame().Image->Picture().Pixel(12 * 1, 0), 0xFF000000u);
     EXPECT_EQ(selected, 0);
 
+    frame->Tag = 1;  // as if the drop-down had never become active
     ClickCell(4, 2); // 0x00BBGGRR: blue 66, green 33
+    EXPECT_EQ(frame->Tag, 0);
     EXPECT_EQ(btn->SelectedColor(), 0x663300u);
     EXPECT_EQ(selected, 1);
     EXPECT_FALSE(DropDown().isVisible());
@@ -319,7 +321,25 @@ TEST_F(ColorBtnTest, HidingTheWindowClosesTheDropDown) {
     EXPECT_FALSE(btn->PickMode());
     EXPECT_FALSE(btn->PickForm()->isVisible());
     EXPECT_FALSE(DropDown().isVisible());
-    EXPECT_EQ(selected, 1);
+    EXPECT_TRUE(WaitFor([&] { return selected == 1; }));
+
+    // A window destroyed with its drop-down open calls no owner code on the way.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Open();
+    auto* gone = new QWidget;
+    gone->setGeometry(200, 200, 200, 100);
+    auto* inner = new TColorBtn(gone);
+    inner->setGeometry(10, 10, 57, 25);
+    int calls = 0;
+    inner->OnColorSelected = [&](TColorBtn*) { ++calls; };
+    gone->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gone));
+    QTest::mouseClick(inner, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(inner->Down());
+    delete gone;
+    QTest::qWait(20);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(ColorBtnTest, AccessibleButtonsAndPaletteCells) {
