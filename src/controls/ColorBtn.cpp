@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
@@ -148,7 +149,8 @@ void TColorBtn::OpenDropDown() {
     FColorFrame->btPick->SetDown(false);
 
     const QRect button(mapToGlobal(QPoint(0, 0)), size());
-    const QScreen* s = screen();
+    const QScreen* s = QGuiApplication::screenAt(button.center());
+    if (!s) s = screen();
     const QRect screenRect = s ? s->geometry() : QRect(0, 0, 1 << 20, 1 << 20);
     FColorForm->move(DropDownPosition(screenRect, button, FColorForm->size()));
 

@@ -241,7 +241,7 @@ TEST_F(ColorBtnTest, ScreenPickerTakesAPixelOfTheScreen) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "needs xdotool";
     const QColor known(0x2B, 0x8C, 0x4D);
-    const QRect place(900, 500, 200, 150);
+    const QRect place(650, 100, 150, 100); // clear of the window, on screen at 2x too
     TColorWindow target(known, place);
     ASSERT_TRUE(target.ShowAndWait());
     window.activateWindow();
@@ -253,7 +253,9 @@ TEST_F(ColorBtnTest, ScreenPickerTakesAPixelOfTheScreen) {
     ASSERT_TRUE(btn->PickMode());
     TColorPickOverlay& overlay = *btn->PickForm();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
-    EXPECT_EQ(overlay.Grab().PixelS(place.x() + 10, place.y() + 10), known.rgba());
+    // The grab and xdotool count device pixels; Qt's geometry logical ones.
+    const int dpr = qRound(overlay.devicePixelRatioF());
+    EXPECT_EQ(overlay.Grab().PixelS((place.x() + 10) * dpr, (place.y() + 10) * dpr), known.rgba());
     // The window goes away: the overlay still shows the screen as it was.
     target.hide();
     const auto xdotool = [](const QStringList& args) {
@@ -261,7 +263,7 @@ TEST_F(ColorBtnTest, ScreenPickerTakesAPixelOfTheScreen) {
     };
     // The preview follows the pointer over the frozen screen.
     const auto moveTo = [&](QPoint p) {
-        p /= qRound(overlay.devicePixelRatioF());
+        p *= dpr;
         return xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())}) == 0;
     };
     ASSERT_TRUE(moveTo(place.topLeft() - QPoint(50, 50)));
