@@ -53,6 +53,16 @@ TColorBtn::TColorBtn(QWidget* parent) : TPaintBox32(parent) {
 
 TColorBtn::~TColorBtn() {
     QApplication::instance()->removeEventFilter(this);
+    // The windows go with the base class, after this part of the button: their
+    // deactivation and hiding then must not call back into it.
+    FColorForm->OnActivate = nullptr;
+    FColorForm->OnDeactivate = nullptr;
+    FColorForm->OnKeyDown = nullptr;
+    FPickForm->OnHover = nullptr;
+    FPickForm->OnPick = nullptr;
+    FPickForm->OnCancel = nullptr;
+    FPickForm->Stop();
+    FColorForm->hide();
 }
 
 bool TColorBtn::PickMode() const {

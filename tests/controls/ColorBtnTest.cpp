@@ -342,6 +342,16 @@ TEST_F(ColorBtnTest, HidingTheWindowClosesTheDropDown) {
     delete gone;
     QTest::qWait(20);
     EXPECT_EQ(calls, 0);
+
+    // The same for a button deleted by itself while it picks from the screen.
+    Open();
+    QTest::mouseClick(Frame().btPick, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(btn->PickMode());
+    const int before = selected;
+    delete btn;
+    btn = nullptr;
+    QTest::qWait(20);
+    EXPECT_EQ(selected, before);
 }
 
 TEST_F(ColorBtnTest, AccessibleButtonsAndPaletteCells) {
