@@ -547,12 +547,16 @@ TEST_F(OptionPages, ResetToDefaultReloadsEveryPage) {
     Create();
     Form->CapturePage->ckShowSize->click();
     Form->EdgeEffectPage->tkEdgTornEdge->setValue(44);
+    Choose(Form->EdgeEffectPage->clbEdgBackground, 0x00FF00);
+    Choose(Form->AnnotationPage->clbAnnBackground, 0x00FF00);
     Type(Form->FtpPage->cbDstFTPServer, "ftp.x.org");
     Config.ArrowToolLineSize = 3; // an editor setting, which the reset keeps
     Form->itResetToDefault->trigger();
     EXPECT_TRUE(Form->CapturePage->ckShowSize->isChecked());
     EXPECT_EQ(Form->EdgeEffectPage->tkEdgTornEdge->value(), 10);
     EXPECT_EQ(Form->EdgeEffectPage->lbDepth->text(), "10%");
+    EXPECT_EQ(Form->EdgeEffectPage->clbEdgBackground->SelectedColor(), 0xFFFFFF);
+    EXPECT_EQ(Form->AnnotationPage->clbAnnBackground->SelectedColor(), 0x0000FF);
     EXPECT_EQ(Form->FtpPage->cbDstFTPServer->currentText(), "");
     EXPECT_EQ(Form->PageControl->currentIndex(), 0);
     EXPECT_EQ(Config.ArrowToolLineSize, 3);
