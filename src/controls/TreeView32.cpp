@@ -1,5 +1,6 @@
 #include "controls/TreeView32.h"
 
+#include "controls/TreeView32Accessible.h"
 #include "gfx/Bitmap32List.h"
 
 namespace {
@@ -17,6 +18,7 @@ TTreeView32::TTreeView32(QWidget* parent)
     : TPaintBox32(parent), FItems(std::make_unique<TTreeItems>(nullptr)) {
     FItems->FTree = this;
     SetBufferOversize(0);
+    InstallTreeAccessibility();
 }
 
 TTreeView32::~TTreeView32() {
@@ -45,6 +47,17 @@ bool TTreeView32::WalkRows(const TTreeItems& list, int level, int& y,
         if (WalkRows(item->Items(), level + 1, y, visit)) return true;
     }
     return false;
+}
+
+TRect TTreeView32::ItemRect(const TTreeItem* item) const {
+    TRect rect;
+    int top = kFirstRowTop;
+    WalkRows(*FItems, 0, top, [&](const TRow& row) {
+        if (row.Item != item) return false;
+        rect = row.Rect;
+        return true;
+    });
+    return rect;
 }
 
 TTreeView32::THit TTreeView32::HitTest(int x, int y) const {

@@ -37,6 +37,9 @@ public:
     // The depth-first position of an item of this tree; -1 for an item not in it.
     int AbsoluteIndex(const TTreeItem* item) const;
 
+    // The row of an item in logical pixels; empty for an item not in the tree.
+    TRect ItemRect(const TTreeItem* item) const;
+
     // What a point (logical pixels) hits.
     struct THit {
         TTreeItem* Item = nullptr;

@@ -73,6 +73,19 @@ QString GetSpecialFolder(int csidl) {
     }
 }
 
+QString FirstExistingFolder(const QStringList& folders) {
+    for (const QString& folder : folders)
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) return WithSlash(folder);
+    return {};
+}
+
+QString DefaultOutputFolder() {
+    const QString found =
+        FirstExistingFolder({QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                             QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)});
+    return found.isEmpty() ? WithSlash(QDir::homePath()) : found;
+}
+
 QString GetTempFolder() {
     return WithSlash(QDir::tempPath());
 }

@@ -18,6 +18,12 @@ int GetWindowsVersionCode();
 // Special folder by CSIDL number, ending in '/': 0 the desktop, 28 the user's config
 // home ($XDG_CONFIG_HOME or ~/.config), 37 /usr/bin/. "" for any other number.
 QString GetSpecialFolder(int csidl);
+// The first of the folders that exists, ending in '/'; "" when none does.
+QString FirstExistingFolder(const QStringList& folders);
+// Where shots go by default: the desktop folder, or, where the desktop has no folder
+// (many installations have no ~/Desktop), the pictures folder, else the home folder;
+// ending in '/'.
+QString DefaultOutputFolder();
 // The system temporary folder, ending in '/'.
 QString GetTempFolder();
 

@@ -81,7 +81,7 @@ void SetGeneralDefaults(TConfiguration& c) {
     c.ShowEditor = true;
     c.ShowMessage = true;
 
-    c.DstFilePath = GetSpecialFolder(0);
+    c.DstFilePath = DefaultOutputFolder();
     c.DstFileStub = QStringLiteral("shot");
     c.DstFileMethod = TFileMethod::filePrompt;
     c.DstFileExtension = TFileExtension::extPNG;

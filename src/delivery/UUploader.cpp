@@ -391,6 +391,7 @@ std::size_t TUploader::ServerReply(char* buffer, std::size_t size, std::size_t c
 int TUploader::TransferInfo(void* self, std::int64_t, std::int64_t, std::int64_t,
                             std::int64_t ulnow) {
     auto* uploader = static_cast<TUploader*>(self);
+    if (uploader->FAbortRequested) return 1;
     if (uploader->FStage != TStage::Store) return 0;
     return uploader->FTPWork(ulnow) ? 1 : 0;
 }

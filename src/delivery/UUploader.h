@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +36,10 @@ public:
     // Uploads every file into the remote folder under its own name; progress runs
     // from A to B percent over all files. False on the first failure or a cancel.
     bool UploadFiles(const QStringList& AFiles, int A, int B, const TOnProgress& OnProgress);
+
+    // Asks a running operation to end; callable from any thread. libcurl checks it
+    // at least once a second, also while it waits for a server that does not answer.
+    void Abort() { FAbortRequested = true; }
 
     // A PEM file of certificates to trust besides the system's (self-signed servers).
     void SetCaFile(const QString& path) { FCaFile = path; }
@@ -86,6 +91,7 @@ private:
     TOnProgress FOnProgress;
     bool FCancel = false;
     bool FAborted = false;
+    std::atomic<bool> FAbortRequested{false};
 
     // libcurl plumbing
     bool FConnected = false;

@@ -43,6 +43,8 @@ TActivatePage::TActivatePage(QWidget* AParent) : QWidget(AParent) {
     lbHotkeyDescription = MakeLabel(this, 36, QStringLiteral("Capture window or rectangle"));
     HotKey = new THotKey(this);
     HotKey->setGeometry(kLeft, 54, kFieldWidth, kFieldHeight);
+    HotKey->setAccessibleName(QStringLiteral("Hotkey"));
+    lbHotkey->setBuddy(HotKey);
     btRefreshHotkey = new TToolBtn(this);
     btRefreshHotkey->setGeometry(kLeft + kFieldWidth + 6, 54, kFieldHeight, kFieldHeight);
     btRefreshHotkey->LoadGlyphs(QStringLiteral("refresh"));

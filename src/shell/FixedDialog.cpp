@@ -16,8 +16,7 @@ TFixedDialog::TFixedDialog(const QString& ACaption, int AWidth, int AHeight, QWi
     setFont(font);
 }
 
-QLabel* TFixedDialog::AddPicture(const QRect& AGeometry, const QString& APath,
-                                 QSize APictureSize) {
+QLabel* TFixedDialog::AddPicture(const QRect& AGeometry, const QString& APath, QSize APictureSize) {
     auto* picture = new QLabel(this);
     picture->setGeometry(AGeometry);
     picture->setAutoFillBackground(true);

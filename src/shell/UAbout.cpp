@@ -79,8 +79,8 @@ void TAboutForm::Init(const QDate& ToDay) {
     const int year = ToDay.year() < 2013 ? 2013 : ToDay.year();
     lbNotice->setText(lbNotice->text().replace(QStringLiteral("%d"), QString::number(year)));
     lbNotice->adjustSize();
-    lbVersion->setText(lbVersion->text().replace(QStringLiteral("%s"),
-                                                 GetFileVersionText(ProgramFilePath())));
+    lbVersion->setText(
+        lbVersion->text().replace(QStringLiteral("%s"), GetFileVersionText(ProgramFilePath())));
     lbVersion->adjustSize();
 }
 

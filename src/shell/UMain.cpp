@@ -10,6 +10,9 @@
 #include "delivery/UPlacement.h"
 #include "platform/GlobalHotkeys.h"
 #include "shell/ActivatePage.h"
+#include "shell/CapturePage.h"
+#include "shell/EdgeEffectPage.h"
+#include "shell/FilePage.h"
 #include "shell/HotKeyEdit.h"
 #include "shell/UAbout.h"
 #include "shell/UHowTo.h"
@@ -21,6 +24,7 @@
 #include <thread>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
@@ -69,10 +73,15 @@ TMainForm::TMainForm(std::unique_ptr<GlobalHotkeys> AHotkeys)
     Panel->layout()->addWidget(Panel4);
     glyphs::LoadOptionTreeImages(Bitmap32List, devicePixelRatioF());
     FTreeView32->SetBitmap32List(&Bitmap32List);
+    // Picture 3 of the list is the sample desktop the edge preview works on.
+    if (const Bitmap32* sample = Bitmap32List.Bitmap(3)) EdgeEffectPage->SetSample(*sample);
     FillTree();
     LoadControlsFromConfig();
     FTreeView32->SetSelected(FTreeView32->GetItemAbsoluteIndex(Config.AbsoluteIndex));
     TreeView32Change(FTreeView32);
+    UpdateEdgeEffectPreview();
+    UpdateAnnotationPreview();
+    UpdateWatermarkPreview();
     FBusy = false;
     RegisterHotkeys();
     if (Config.ShowHowTo) {
@@ -133,10 +142,7 @@ void TMainForm::CreateControls() {
 
     PageControl = new QStackedWidget(this);
     PageControl->setGeometry(198, 31, 428, 492);
-    ActivatePage = new TActivatePage;
-    Pages[0] = ActivatePage;
-    for (int i = 1; i < kPageCount; ++i)
-        Pages[i] = new QWidget;
+    CreatePages();
     for (QWidget* page : Pages)
         PageControl->addWidget(page);
     HotKey = ActivatePage->HotKey;
@@ -181,6 +187,8 @@ void TMainForm::btResendShotClick() {
 }
 
 void TMainForm::UpdateAfterShot() {
+    FilePage->LoadAfterShot();
+    CapturePage->ckIncludeCursor->setChecked(Config.IncludeCursor);
     btResendShot->setVisible(!ShotImage.Empty());
 }
 

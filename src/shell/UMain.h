@@ -25,6 +25,16 @@ class QStackedWidget;
 class QSystemTrayIcon;
 class TAboutForm;
 class TActivatePage;
+class TAnnotationPage;
+class TCapturePage;
+class TEdgeEffectPage;
+class TEmailPage;
+class TFilePage;
+class TFtpPage;
+class TPrinterPage;
+class TProgramPage;
+class TSendToPage;
+class TWatermarkPage;
 class THotKey;
 class THowToForm;
 class TToolBtn;
@@ -53,6 +63,9 @@ public:
     void LoadControlsFromConfig();
     void TreeView32Change(TTreeView32* ASender);
     void UpdateDestinationItems();
+    void UpdateEdgeEffectPreview();
+    void UpdateAnnotationPreview();
+    void UpdateWatermarkPreview();
 
     void itTakeScreenShotClick();
     void btTakeShotClick();
@@ -88,6 +101,16 @@ public:
     // The page shown for the tree item of the same absolute index.
     std::array<QWidget*, kPageCount> Pages{};
     TActivatePage* ActivatePage;
+    TCapturePage* CapturePage;
+    TEdgeEffectPage* EdgeEffectPage;
+    TAnnotationPage* AnnotationPage;
+    TWatermarkPage* WatermarkPage;
+    TSendToPage* SendToPage;
+    TFilePage* FilePage;
+    TEmailPage* EmailPage;
+    TFtpPage* FtpPage;
+    TPrinterPage* PrinterPage;
+    TProgramPage* ProgramPage;
     THotKey* HotKey;
     TToolBtn* btRefreshHotkey;
     TToolBtn* btTakeShot;
@@ -121,6 +144,7 @@ protected:
 
 private:
     void CreateControls();
+    void CreatePages();
     void CreateTray();
     void FillTree();
     // The tray balloon's text, naming the configurable hotkey.

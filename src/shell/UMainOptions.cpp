@@ -6,7 +6,16 @@
 #include "controls/ToolBtn.h"
 #include "controls/TreeView32.h"
 #include "core/UConfiguration.h"
+#include "shell/ActivatePage.h"
+#include "shell/AnnotationPage.h"
+#include "shell/CapturePage.h"
+#include "shell/DestinationPages.h"
+#include "shell/EdgeEffectPage.h"
+#include "shell/FilePage.h"
+#include "shell/FtpPage.h"
 #include "shell/HotKeyEdit.h"
+#include "shell/OptionPageKit.h"
+#include "shell/WatermarkPage.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -59,6 +68,37 @@ constexpr TDestinationItem kDestinationItems[] = {
 
 } // namespace
 
+// Every page edits Config; the index of a page is the absolute index of its item.
+void TMainForm::CreatePages() {
+    ActivatePage = new TActivatePage;
+    CapturePage = new TCapturePage(Config);
+    EdgeEffectPage = new TEdgeEffectPage(Config);
+    AnnotationPage = new TAnnotationPage(Config);
+    WatermarkPage = new TWatermarkPage(Config);
+    SendToPage = new TSendToPage(Config);
+    FilePage = new TFilePage(Config);
+    EmailPage = new TEmailPage(Config);
+    FtpPage = new TFtpPage(Config, FBusy);
+    PrinterPage = new TPrinterPage(Config);
+    ProgramPage = new TProgramPage(Config);
+    Pages = {ActivatePage,
+             CapturePage,
+             optionpage::MakeTextPage(QStringLiteral(
+                 "Enhance your screen shots and improve productivity with automatic edge "
+                 "effects, annotations and watermarks.")),
+             EdgeEffectPage,
+             AnnotationPage,
+             WatermarkPage,
+             SendToPage,
+             optionpage::MakeTextPage(QStringLiteral("Annotate your screen shots before sending.")),
+             optionpage::MakeTextPage(QStringLiteral("Send the screen shot to clipboard.")),
+             FilePage,
+             EmailPage,
+             FtpPage,
+             PrinterPage,
+             ProgramPage};
+}
+
 void TMainForm::FillTree() {
     TTreeItems& top = FTreeView32->Items();
     top.Add(QStringLiteral("Activate"))->FImageIndex = kGroupImage;
@@ -99,6 +139,28 @@ void TMainForm::LoadControlsFromConfig() {
     HotKey->SetValue(Config.Hotkey);
     HotKey->Tag = Config.Hotkey;
     btRefreshHotkey->hide();
+    CapturePage->Load();
+    EdgeEffectPage->Load();
+    AnnotationPage->Load();
+    WatermarkPage->Load();
+    SendToPage->Load();
+    FilePage->Load();
+    EmailPage->Load();
+    FtpPage->Load();
+    PrinterPage->Load();
+    ProgramPage->Load();
+}
+
+void TMainForm::UpdateEdgeEffectPreview() {
+    EdgeEffectPage->UpdateEdgeEffectPreview();
+}
+
+void TMainForm::UpdateAnnotationPreview() {
+    AnnotationPage->UpdateAnnotationPreview();
+}
+
+void TMainForm::UpdateWatermarkPreview() {
+    WatermarkPage->UpdateWatermarkPreview();
 }
 
 void TMainForm::TreeView32Change(TTreeView32* ASender) {

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <gtest/gtest.h>
@@ -122,6 +123,23 @@ std::set<std::string> EditorFields() {
 
 } // namespace
 
+// The output folder is the desktop where it exists, else the pictures folder, else
+// home: a first shot to a file must find its folder.
+TEST(UConfiguration, TheDefaultOutputFolderIsOneThatExists) {
+    const struct {
+        std::vector<const char*> Made;
+        const char* Expected;
+    } cases[] = {{{"Desktop", "Pictures"}, "/Desktop/"}, {{"Pictures"}, "/Pictures/"}, {{}, "/"}};
+    for (const auto& c : cases) {
+        ScopedUserFolders folders;
+        for (const char* folder : c.Made)
+            ASSERT_TRUE(QDir().mkpath(folders.Home() + "/" + folder));
+        TConfiguration config;
+        SetGeneralDefaults(config);
+        EXPECT_EQ(config.DstFilePath, folders.Home() + c.Expected) << c.Expected;
+    }
+}
+
 TEST(UConfiguration, FirstRunDefaults) {
     ScopedUserFolders folders;
     TConfiguration c;
@@ -129,7 +147,7 @@ TEST(UConfiguration, FirstRunDefaults) {
     SetEditorDefaults(c);
     EXPECT_EQ(OtherThanComputed(DifferingFields(c, ExpectedDefaults())), Names{});
 
-    EXPECT_EQ(c.DstFilePath, folders.Home() + "/Desktop/");
+    EXPECT_EQ(c.DstFilePath, folders.Home() + "/");
     if (QPrinterInfo::availablePrinterNames().isEmpty())
         EXPECT_EQ(c.DstPrinterName, "");
     else

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryFile>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -282,6 +283,80 @@ TEST_F(Resident, ATakenHotkeyIsReportedAndAllThreeStayUnregistered) {
     other.Release(kCtrlF1);
     EXPECT_TRUE(other.IsFree(kCtrlF1));
     EXPECT_EQ(Kapto->state(), QProcess::Running);
+}
+
+// The client area's top-left corner of a window on the screen.
+QPoint ClientOrigin(const QString& AWindow) {
+    const QString shell =
+        Xdo({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), AWindow});
+    QPoint origin;
+    for (const QString& line : shell.split(u'\n')) {
+        if (line.startsWith(QStringLiteral("X="))) origin.setX(line.mid(2).toInt());
+        if (line.startsWith(QStringLiteral("Y="))) origin.setY(line.mid(2).toInt());
+    }
+    return origin;
+}
+
+// The options window's title strip, which names the page shown.
+QImage TitleStrip(const QString& AWindow) {
+    const QPoint at = ClientOrigin(AWindow) + QPoint(198, 6);
+    return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 432, 24).toImage();
+}
+
+// Settings changed on three pages with the mouse and keyboard are in config.dat
+// after Exit, and the next start shows the page that was left open.
+TEST_F(Resident, SettingsChangedOnThePagesAreKeptAndTheLastPageComesBack) {
+    StartDocked();
+    const QPoint icon = Box.TrayIconRect().center();
+    const auto openOptions = [&](QString* AWindow) {
+        ClickAt(icon, 1);
+        if (!WaitForWindow(Kapto->processId(), kOptions, AWindow)) return false;
+        Xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), *AWindow});
+        return true;
+    };
+    // Tree rows (client coordinates): the tree's top at 7, 20-pixel rows, 4 more
+    // before each group.
+    const auto treeRow = [](int ATop) { return QPoint(7 + 60, 7 + ATop + 10); };
+    const QPoint page(198, 31);
+    const auto exitFromTray = [&] {
+        ClickAt(icon, 3);
+        EXPECT_TRUE(WaitFor(KeyboardGrabbed));
+        MenuKeys(QStringLiteral("Up Return"));
+        return WaitForExit(Kapto);
+    };
+
+    QString options;
+    ASSERT_TRUE(openOptions(&options));
+    QTest::qWait(200);
+    const QImage activateTitle = TitleStrip(options);
+
+    ClickInWindow(options, treeRow(26));                       // Capture
+    ClickInWindow(options, page + QPoint(16 + 8 + 6, 78 + 8)); // "Show size"
+    ClickInWindow(options, treeRow(70));                       // Edge Effect
+    ClickInWindow(options, page + QPoint(16 + 150, 100 + 11)); // the torn-edge track bar
+    Key(QStringLiteral("End"));
+    ClickInWindow(options, treeRow(194));                     // File
+    ClickInWindow(options, page + QPoint(16 + 100, 84 + 11)); // the file name
+    Key(QStringLiteral("ctrl+a"));
+    Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+         QStringLiteral("daily")});
+    QTest::qWait(300);
+    const QImage fileTitle = TitleStrip(options);
+    EXPECT_NE(fileTitle, activateTitle);
+
+    ASSERT_TRUE(exitFromTray());
+    TConfiguration saved;
+    ASSERT_TRUE(LoadConfigurationFile(Box.ConfigFile(), saved));
+    EXPECT_FALSE(saved.ShowSize);
+    EXPECT_EQ(saved.EdgeEfffectTornEdge, 50);
+    EXPECT_EQ(saved.DstFileStub, QStringLiteral("daily"));
+    EXPECT_EQ(saved.AbsoluteIndex, 9);
+
+    ASSERT_TRUE(WaitFor([&] { return Box.TrayIconRect().isEmpty(); }));
+    StartDocked();
+    ASSERT_TRUE(openOptions(&options));
+    QTest::qWait(300);
+    EXPECT_EQ(TitleStrip(options), fileTitle);
 }
 
 // A new hotkey typed on the Activate page works as soon as the refresh button is

@@ -67,13 +67,13 @@ TEST_F(MainForm, CreationBuildsTheTreeLoadsItsChecksAndRegistersTheHotkeys) {
         bool Check;
         bool Checked;
     } items[] = {
-        {"Activate", 0, false, false},      {"Capture", 0, false, false},
-        {"Enhance", 0, false, false},       {"Edge Effect", 1, true, false},
-        {"Annotation", 1, true, false},     {"Watermark", 1, true, true},
-        {"Send To", 0, false, false},       {"Annotation Editor", 1, true, false},
-        {"Clipboard", 1, true, false},      {"File", 1, true, true},
-        {"E-Mail", 1, true, false},         {"FTP", 1, true, true},
-        {"Printer", 1, true, false},        {"My Program", 1, true, false},
+        {"Activate", 0, false, false},  {"Capture", 0, false, false},
+        {"Enhance", 0, false, false},   {"Edge Effect", 1, true, false},
+        {"Annotation", 1, true, false}, {"Watermark", 1, true, true},
+        {"Send To", 0, false, false},   {"Annotation Editor", 1, true, false},
+        {"Clipboard", 1, true, false},  {"File", 1, true, true},
+        {"E-Mail", 1, true, false},     {"FTP", 1, true, true},
+        {"Printer", 1, true, false},    {"My Program", 1, true, false},
     };
     TTreeView32& tree = *Form->FTreeView32;
     for (int i = 0; i < TMainForm::kPageCount; ++i) {
@@ -150,7 +150,7 @@ TEST_F(MainForm, TreeChangesSwitchThePageAndWriteTheChecksThrough) {
     EXPECT_TRUE(Config.ShowEditor);
     // With the editor on, the destinations are greyed but still make up the set.
     EXPECT_EQ(Config.Destinations, (TSendToDestinations{TSendToDestination::destClipboard,
-                                                         TSendToDestination::destProgram}));
+                                                        TSendToDestination::destProgram}));
     for (int i = 8; i <= 13; ++i)
         EXPECT_FALSE(check(i)->FEnabled) << i;
     EXPECT_TRUE(check(7)->FEnabled);
