@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QPolygonF>
 #include <QTextLayout>
 #include <QTextOption>
@@ -155,21 +156,25 @@ void TGPSurface::FillAndDrawPath(TColor32 brush, const TGPPen& pen, const QPaint
 void TGPSurface::DrawString(const QString& text, const QFont& font, const QRectF& layout,
                             TColor32 color) {
     if (!FPainter.isActive() || text.isEmpty()) return;
-    const QRect area = layout.toAlignedRect() & FImage.rect();
+    QTextLayout lines(LayoutText(text), font, &FImage);
+    const QSizeF size = LayOutText(lines, layout.width());
+    const QPointF origin(layout.left(), layout.top() + (layout.height() - size.height()) / 2);
+    // Only the block of lines is touched; the margin takes overhanging glyphs.
+    const double margin = QFontMetricsF(font, &FImage).height() / 2;
+    const QRectF block(layout.center().x() - size.width() / 2 - margin, origin.y() - margin,
+                       size.width() + 2 * margin, size.height() + 2 * margin);
+    const QRect area = (block & layout).toAlignedRect() & FImage.rect();
     if (area.isEmpty()) return;
     // Qt's glyph blending leaves premultiplied colours in a straight ARGB32 target, so
-    // the text is drawn on a premultiplied copy of the area and converted back.
+    // the text is drawn on a premultiplied copy of its area and converted back.
     QImage scratch = FImage.copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     {
-        QTextLayout lines(LayoutText(text), font, &scratch);
-        const QSizeF size = LayOutText(lines, layout.width());
         QPainter p(&scratch);
         p.setRenderHint(QPainter::TextAntialiasing, true);
         p.translate(-area.topLeft());
         p.setClipRect(layout);
         p.setPen(ToQColor(color));
-        lines.draw(&p,
-                   QPointF(layout.left(), layout.top() + (layout.height() - size.height()) / 2));
+        lines.draw(&p, origin);
     }
     scratch.convertTo(QImage::Format_ARGB32);
     for (int y = 0; y < area.height(); ++y)
