@@ -22,6 +22,7 @@ public:
     TLayerCollection& operator=(const TLayerCollection&) = delete;
 
     QObject* Owner() const { return FOwner; }
+    void SetOwner(QObject* owner) { FOwner = owner; }
 
     // Creates a layer on top and returns it; the collection owns it.
     template <class T, class... A> T* Add(A&&... args) {
