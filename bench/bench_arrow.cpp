@@ -9,8 +9,8 @@
 namespace {
 
 struct TArrowCase {
-    QPointF Start;
-    QPointF End;
+    TFloatPoint Start;
+    TFloatPoint End;
 };
 
 TArrowCase Case(int angle) {
