@@ -17,7 +17,9 @@ namespace glyphs {
 //   side-top/-right/-bottom/-left, corner-left-top/-right-top/-right-bottom/-left-bottom,
 //   tool-arrow, tool-shape, tool-sequence, tool-text, tool-blur,
 //   send-clipboard, send-file, send-email, send-ftp, send-printer, send-program,
-//   arrow-style1, arrow-style2, rectangle, ellipse, nudge-up/-down/-left/-right.
+//   arrow-style1, arrow-style2, rectangle, ellipse, nudge-up/-down/-left/-right,
+//   apply-all.
+//   color-custom, color-none, color-pick.
 Bitmap32 LoadGlyph(const QString& name, int logicalSize = 16, qreal scale = 1.0);
 
 // Renders any SVG resource at width x height logical pixels times scale.

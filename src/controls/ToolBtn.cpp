@@ -1,5 +1,6 @@
 #include "controls/ToolBtn.h"
 
+#include "controls/ControlsAccessible.h"
 #include "controls/Glyphs.h"
 
 namespace {
@@ -19,6 +20,7 @@ void CopyGlyph(Bitmap32& dst, const Bitmap32& src) {
 } // namespace
 
 TToolBtn::TToolBtn(QWidget* parent) : TPaintBox32(parent) {
+    InstallControlsAccessibility();
     for (Bitmap32* g : {&FGlyph, &FHotGlyph, &FDisableGlyph}) {
         g->SetDrawMode(TDrawMode::dmBlend);
         g->SetCombineMode(TCombineMode::cmMerge);

@@ -38,7 +38,8 @@ public:
     void SetAllowAllUp(bool allow) { FAllowAllUp = allow; }
     const QString& Caption() const { return FCaption; }
     void SetCaption(const QString& caption);
-    // The tool tip; shown only while ShowHint is on.
+    // The tool tip (shown only while ShowHint is on) and the accessible name.
+    const QString& Hint() const { return FHint; }
     void SetHint(const QString& hint);
     void SetShowHint(bool show);
 
