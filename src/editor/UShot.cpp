@@ -127,7 +127,7 @@ void TShot::TranslateLayers(int dx, int dy) {
 void TShot::SetCursorParams(const Bitmap32& cursor, int x, int y) {
     const TCursorPlacement place =
         PlaceCursor(FCaptureRect, x, y, cursor.Width(), cursor.Height(), FConfig.IncludeCursor);
-    FCursorObj->LoadPicture(cursor);
+    FCursorObj->SetPicture(cursor);
     SetCursorVisible(place.Visible);
     FCursorObj->SetLocation(place.Location);
     FCursorObj->PrepareShadow();
