@@ -2,7 +2,7 @@
 // Another X client on the test display, competing with us for key grabs on the root
 // window.
 
-#include "core/UConfiguration.h"
+#include "platform/ShortCut.h"
 
 #include <memory>
 

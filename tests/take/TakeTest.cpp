@@ -1,9 +1,9 @@
 // The shot pipeline on the test X server: desktop and active-window shots into a
 // file, the cursor stamp, re-sending with changed settings and the overlay's cancel.
 #include "capture/OverlayDriver.h"
-#include "core/UTake.h"
 #include "delivery/TestEnv.h"
 #include "platform/UScreenGrab.h"
+#include "take/UTake.h"
 
 #include <QCursor>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/UTake.h"
+#include "take/UTake.h"
 
 #include "capture/UCapture.h"
 #include "core/SharedImages.h"
