@@ -3,6 +3,8 @@
 #include "core/UConfiguration.h"
 #include "editor/ToolFrame.h"
 #include "editor/UShotInfo.h"
+#include "editor/tools/ToolCreate.h"
+#include "editor/tools/UToolArrow.h"
 #include "editor/tools/UToolCursor.h"
 #include "enhance/EdgeEffect.h"
 #include "enhance/UEnhance.h"
@@ -32,6 +34,7 @@ constexpr TCursorPicture kCursors[] = {
 TShot::TShot(QWidget* parent, QWidget* panelProp, TConfiguration& config)
     : TScrollImageView(parent), FConfig(config), FPanelProp(panelProp),
       FShotInfoFrame(new TShotInfoFrame(this)), FBackgroundColor(config.EditorBackgroundColor) {
+    FShotInfoFrame->FShot = this;
     Layers().SetOwner(this);
     SetOverSize(ShotOverSize);
     SetHFrameEx(FShotInfoFrame);
@@ -232,17 +235,53 @@ const Bitmap32& TShot::ShotBitmap() const {
     return const_cast<TShot*>(this)->Bitmap();
 }
 
-void TShot::SelLayerUserChange() {
-    if (TToolBase* child = FSelLayer->ChildTool()) {
-        const TFloatRect& l = child->Location();
-        // A blurred area shows what lies under it; others re-render when resized.
-        if (child->Kind() == TToolKind::tkBlur ||
-            RoundHalfEven(l.Width()) != child->Bitmap().Width() ||
-            RoundHalfEven(l.Height()) != child->Bitmap().Height()) {
-            child->PrepareBitmap();
-            child->Changed();
-        }
+void TShot::RenderAfterGeometry(TToolBase* child) {
+    const TFloatRect& l = child->Location();
+    // A blurred area shows what lies under it; others re-render when resized.
+    if (child->Kind() == TToolKind::tkBlur || RoundHalfEven(l.Width()) != child->Bitmap().Width() ||
+        RoundHalfEven(l.Height()) != child->Bitmap().Height()) {
+        child->PrepareBitmap();
+        child->Changed();
     }
+}
+
+void TShot::SelLayerUserChange() {
+    if (TToolBase* child = FSelLayer->ChildTool()) RenderAfterGeometry(child);
+    UpdateCanvasDimensions();
+}
+
+TToolBase* TShot::AddTool(int toolId, int x, int y) {
+    TToolBase* object = nullptr;
+    if (toolId == int(TToolKind::tkArrow)) {
+        auto* arrow = AddObject<TToolArrow>();
+        arrow->FPoints = {{double(x), double(y)}, {double(x), double(y)}};
+        arrow->CalculateLocation();
+        arrow->PrepareBitmap();
+        object = arrow;
+    } else {
+        object = CreateTool(toolId, Layers(), FConfig, x, y, NextSequenceNumber());
+        if (object) Adopt(object);
+    }
+    if (object) {
+        FAddToolObject = object;
+        SetSelection(object);
+    }
+    FCursorObj->BringToFront();
+    if (FSelLayer->Visible()) FSelLayer->BringToFront();
+    return object;
+}
+
+void TShot::SetObjectGeometry(TToolBase* object, const TFloatRect& location,
+                              const std::vector<TFloatPoint>& points) {
+    object->Changed();
+    object->FPoints = points;
+    if (points.empty())
+        object->SetLocation(location);
+    else
+        object->CalculateLocation();
+    RenderAfterGeometry(object);
+    object->Changed();
+    UpdateSelLayer();
     UpdateCanvasDimensions();
 }
 

@@ -72,6 +72,15 @@ public:
         return object;
     }
 
+    // Creates the object of toolId (the tool ids) at (x, y) in bitmap coordinates,
+    // zero-sized (a marker sizes itself), selects it and keeps it as FAddToolObject;
+    // the cursor object stays on top. Unknown ids create nothing.
+    TToolBase* AddTool(int toolId, int x, int y);
+    // Sets an object's location (and points) and re-renders it as a move or resize by
+    // the mouse would: a blurred area always, others when the size changed.
+    void SetObjectGeometry(TToolBase* object, const TFloatRect& location,
+                           const std::vector<TFloatPoint>& points);
+
     TToolBase* Selection() const { return FSelection; }
     void SetSelection(TToolBase* value);
     void UpdateSelLayer() override;
@@ -110,6 +119,7 @@ public:
 private:
     void Adopt(TToolBase* object);
     void SelLayerUserChange();
+    void RenderAfterGeometry(TToolBase* object);
 
     TConfiguration& FConfig;
     QWidget* FPanelProp;

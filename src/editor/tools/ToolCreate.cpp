@@ -35,19 +35,3 @@ TToolBase* CreateTool(int toolId, TLayerCollection& layers, TConfiguration& conf
     tool->PrepareBitmap();
     return tool;
 }
-
-int NextSequenceNumber(const TLayerCollection& layers) {
-    int highest = 0;
-    for (int i = 0; i < layers.Count(); ++i)
-        if (auto* t = dynamic_cast<const TToolBase*>(layers.Items(i)))
-            if (t->Kind() == TToolKind::tkSequence)
-                highest = std::max(highest, t->SequenceNumber());
-    return highest + 1;
-}
-
-void RenumberSequences(TLayerCollection& layers, int deletedNumber) {
-    for (int i = 0; i < layers.Count(); ++i)
-        if (auto* t = dynamic_cast<TToolBase*>(layers.Items(i)))
-            if (t->Kind() == TToolKind::tkSequence && t->SequenceNumber() > deletedNumber)
-                t->SetSequenceNumber(t->SequenceNumber() - 1);
-}

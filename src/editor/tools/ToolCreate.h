@@ -1,7 +1,8 @@
 #pragma once
-// Creating annotation objects by tool id, as the view's add-tool press does, and the
-// numbering of the numbered markers. The document's rules, testable without a window.
+// Creating annotation objects by tool id, as the view's add-tool press does; a rule of
+// the document, testable without a window.
 
+#include "editor/ShotDocument.h" // marker numbering
 #include "editor/UToolBase.h"
 
 class TLayerCollection;
@@ -13,9 +14,3 @@ class TLayerCollection;
 // and return null.
 TToolBase* CreateTool(int toolId, TLayerCollection& layers, TConfiguration& config, int x, int y,
                       int sequenceNumber);
-
-// 1 + the highest number of the markers in layers, 1 when there is none.
-int NextSequenceNumber(const TLayerCollection& layers);
-// Closes the gap a deleted marker leaves: every higher number goes down by one, and
-// those markers re-render.
-void RenumberSequences(TLayerCollection& layers, int deletedNumber);
