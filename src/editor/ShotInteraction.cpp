@@ -202,7 +202,7 @@ bool TShotInteraction::KeyDown(const TKeyArgs& args) {
     const bool arrow = IsArrowKey(args.Key);
     if (FShot.Selection()) {
         if (args.Key == Qt::Key_Delete) {
-            FShot.DeleteSelected();
+            DeleteSelection();
             return true;
         }
         if (arrow && !args.AutoRepeat) {
@@ -268,24 +268,22 @@ void TShotInteraction::ObjectMenuPopup() {
 }
 
 void TShotInteraction::ObjectMenuClick(int tag) {
-    switch (tag) {
-    case 3:
-        FShot.DeleteSelected();
-        break;
-    case 5:
-        FShot.ArrangeSelection(TArrangeCommand::acForeground);
-        break;
-    case 6:
-        FShot.ArrangeSelection(TArrangeCommand::acForward);
-        break;
-    case 7:
-        FShot.ArrangeSelection(TArrangeCommand::acBackward);
-        break;
-    case 8:
-        FShot.ArrangeSelection(TArrangeCommand::acBackground);
-        break;
-    default:
-        break;
+    if (tag == 3) {
+        DeleteSelection();
+    } else if (tag >= 5 && tag <= 8) {
+        const auto command = TArrangeCommand(tag - 5);
+        if (OnArrangeSelection)
+            OnArrangeSelection(command);
+        else
+            FShot.ArrangeSelection(command);
     }
     FShot.View()->Changed();
+}
+
+void TShotInteraction::DeleteSelection() {
+    if (!FShot.CanDeleteSelected()) return;
+    if (OnDeleteSelected)
+        OnDeleteSelected();
+    else
+        FShot.DeleteSelected();
 }

@@ -5,6 +5,7 @@
 // armed tool, selecting and moving at one press, panning, zooming, the object menu,
 // Delete, the capture-area keys through the shot frame and the keyboard nudges.
 
+#include "editor/ShotDocument.h"
 #include "editor/ViewGesture.h"
 #include "gfx/ImageView.h"
 
@@ -38,6 +39,12 @@ public:
     // An object was added and kept, or a selection's geometry changed by a gesture
     // (press to release, or a key release): for the undo history.
     std::function<void(TToolBase* object)> OnObjectAdded;
+    // Deleting and arranging the selection, when the owner keeps a history (otherwise
+    // the view's own operations run).
+    std::function<void()> OnDeleteSelected;
+    std::function<void(TArrangeCommand command)> OnArrangeSelection;
+    // Delete key and the menu's "Delete": nothing for an object that cannot go.
+    void DeleteSelection();
     std::function<void(TToolBase* object, const TFloatRect& oldLocation,
                        const std::vector<TFloatPoint>& oldPoints)>
         OnGeometryChanged;

@@ -3,6 +3,7 @@
 #include "controls/ToolBtn.h"
 #include "core/SharedImages.h"
 #include "delivery/USendTo.h"
+#include "editor/EditorUndo.h"
 #include "editor/ShotInteraction.h"
 #include "editor/UShot.h"
 #include "editor/tools/UToolCursor.h"
@@ -127,11 +128,13 @@ TEditorForm::TEditorForm(const TEditorInput& input, QWidget* parent)
     FShot->OnAddToolEnd = [this](TShot*) { ReleaseToolButtons(); };
     FShot->OnShowProp = [this](TShot*) { ShowShotFrame(); };
     AddShortcuts();
+    ConnectHistory();
 }
 
 TEditorForm::~TEditorForm() {
     // The view goes before the window (its frames live in the window's panel).
     FShotFrame = nullptr;
+    FUndo->clear(); // removed objects it holds go while their view still exists
     delete FShot;
 }
 
@@ -221,6 +224,43 @@ void TEditorForm::AddShortcuts() {
     }
 }
 
+void TEditorForm::ConnectHistory() {
+    FInteraction->OnObjectAdded = [this](TToolBase* object) {
+        FUndo->push(new TAddObjectCommand(*FShot, object));
+    };
+    FInteraction->OnGeometryChanged = [this](TToolBase* object, const TFloatRect& location,
+                                             const std::vector<TFloatPoint>& points) {
+        FUndo->push(new TGeometryCommand(*FShot, object, {location, points},
+                                         {object->Location(), object->FPoints}));
+    };
+    FInteraction->OnDeleteSelected = [this] {
+        FUndo->push(new TDeleteObjectCommand(*FShot, FShot->Selection()));
+    };
+    FInteraction->OnArrangeSelection = [this](TArrangeCommand command) {
+        TToolBase* object = FShot->Selection();
+        if (!object) return;
+        const int before = object->Index();
+        FShot->ArrangeSelection(command);
+        if (object->Index() != before)
+            FUndo->push(new TArrangeObjectCommand(*FShot, object, before, object->Index()));
+    };
+    const struct {
+        QKeySequence Keys;
+        bool Redo;
+    } keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), false},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), true},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), true},
+    };
+    for (const auto& k : keys) {
+        auto* sc = new QShortcut(k.Keys, this);
+        if (k.Redo)
+            connect(sc, &QShortcut::activated, FUndo, &QUndoStack::redo);
+        else
+            connect(sc, &QShortcut::activated, FUndo, &QUndoStack::undo);
+    }
+}
+
 void TEditorForm::ReleaseToolButtons() {
     for (TToolBtn* b : ToolBtn)
         b->SetDown(false);
@@ -248,6 +288,15 @@ void TEditorForm::ShowShotFrame() {
     FShotFrame = new TShotFrame(pShotProp, FShot, FInput.Source);
     FShotFrame->setGeometry(0, 0, pShotProp->width(), pShotProp->height());
     FShotFrame->Fill();
+    FShotFrame->OnStepsDone = [this](const TRect& before, const TRect& after) {
+        FUndo->push(new TCaptureAreaCommand(*FShot, FInput.Source, before, after));
+    };
+    FShotFrame->OnBackgroundChanged = [this](TColor before, TColor after) {
+        FUndo->push(new TBackgroundColorCommand(*FShot, before, after));
+    };
+    FShotFrame->OnCursorVisibleChanged = [this](bool visible) {
+        FUndo->push(new TCursorVisibleCommand(*FShot, visible));
+    };
     FShotFrame->show();
     FInteraction->SetShotFrame(FShotFrame);
 }

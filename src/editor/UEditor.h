@@ -16,6 +16,7 @@
 #include <functional>
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QUndoStack;
@@ -87,11 +88,12 @@ private:
     void btTakeScreenShotClick();
     void ShowShotFrame();
     void AddShortcuts();
+    void ConnectHistory();
 
     TEditorInput FInput;
     TShot* FShot = nullptr;
     TShotInteraction* FInteraction = nullptr;
-    TShotFrame* FShotFrame = nullptr;
+    QPointer<TShotFrame> FShotFrame;
     QUndoStack* FUndo;
     int FTag = mrClosed;
 };

@@ -3,6 +3,7 @@
 // driven by real pointer and keyboard input (xdotool).
 #include "support/TestWindows.h"
 
+#include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
 #include "core/SharedImages.h"
 #include "delivery/USendTo.h"
@@ -21,6 +22,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -369,6 +373,138 @@ TEST_F(EditorWindow, ClickedToolButtonArmsAlsoWhenReleased) {
     Arm(1);
     EXPECT_TRUE(Form->Interaction()->Gesture().Armed());
     EXPECT_EQ(Form->Interaction()->Gesture().ToolId(), 1);
+}
+
+} // namespace
+
+namespace {
+
+bool SamePicture(const Bitmap32& a, const Bitmap32& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        if (!std::equal(a.ScanLine(y), a.ScanLine(y) + a.Width(), b.ScanLine(y))) return false;
+    return true;
+}
+
+class EditorUndo : public EditorWindow {
+protected:
+    TToolBase* AddShape(const TFloatRect& r) {
+        TToolBase* shape = View().AddTool(2, int(r.Left), int(r.Top));
+        View().SetObjectGeometry(shape, r, {});
+        Form->Interaction()->OnObjectAdded(shape);
+        return shape;
+    }
+    Bitmap32 Canvas() {
+        Bitmap32 b;
+        View().GetCanvasImage(b);
+        return b;
+    }
+};
+
+TEST_F(EditorUndo, EveryKindOfChangeUndoesAndRedoesExactly) {
+    QUndoStack* undo = Form->UndoStack();
+    TToolBase* first = AddShape({50, 50, 150, 120});
+    TToolBase* second = AddShape({100, 80, 220, 200});
+    const struct {
+        const char* Name;
+        std::function<void()> Action;
+    } cases[] = {
+        {"add",
+         [&] {
+             AddShape({500, 40, 600, 90});
+         }}, // beyond the shot: the canvas grows
+        {"move",
+         [&] {
+             const TFloatRect old = second->Location();
+             View().SetObjectGeometry(second, old.Translated(17, -9), {});
+             View().SetSelection(second);
+             Form->Interaction()->OnGeometryChanged(second, old, {});
+         }},
+        {"z-order",
+         [&] {
+             View().SetSelection(second);
+             Form->Interaction()->ObjectMenuClick(8);
+         }},
+        {"delete",
+         [&] {
+             View().SetSelection(first);
+             Form->Interaction()->DeleteSelection();
+         }},
+        {"background",
+         [&] {
+             View().SetSelection(nullptr);
+             TShotFrame* f = Form->CurrentShotFrame();
+             f->clbBackgroundColor->SetSelectedColor(0x0000FF00);
+             f->clbBackgroundColor->OnColorSelected(f->clbBackgroundColor);
+         }},
+        {"cursor",
+         [&] {
+             View().SetSelection(nullptr);
+             TShotFrame* f = Form->CurrentShotFrame();
+             f->btCursor->SetDown(false);
+             f->btCursor->OnClick(f->btCursor);
+         }},
+        {"capture area",
+         [&] {
+             View().SetSelection(nullptr);
+             TShotFrame* f = Form->CurrentShotFrame();
+             for (int tag : {6, 6, 8, 2, 4})
+                 f->Step(tag);
+             f->FinishSteps(); // one press-and-hold: one step in the history
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Bitmap32 before = Canvas();
+        const TRect captureBefore = Capture;
+        const int count = undo->count();
+        c.Action();
+        EXPECT_EQ(undo->count(), count + 1);
+        const Bitmap32 after = Canvas();
+        EXPECT_FALSE(SamePicture(before, after));
+        undo->undo();
+        EXPECT_TRUE(SamePicture(Canvas(), before));
+        EXPECT_EQ(Capture, captureBefore);
+        undo->redo();
+        EXPECT_TRUE(SamePicture(Canvas(), after));
+    }
+    // Undo never touches the tool defaults; the canvas colour is the editor's own.
+    const TColor fill = Config.ShapeToolFillColor;
+    while (undo->canUndo())
+        undo->undo();
+    EXPECT_EQ(Config.ShapeToolFillColor, fill);
+}
+
+TEST_F(EditorUndo, MarkerDeleteUndoRestoresTheNumbers) {
+    TToolBase* m[3];
+    for (int i = 0; i < 3; ++i) {
+        View().FAddToolMode = true;
+        m[i] = View().AddTool(3, 100 + 60 * i, 100);
+        Form->Interaction()->OnObjectAdded(m[i]);
+    }
+    View().SetSelection(m[1]);
+    Form->Interaction()->DeleteSelection();
+    EXPECT_EQ(m[2]->SequenceNumber(), 2);
+    Form->UndoStack()->undo();
+    EXPECT_EQ(m[0]->SequenceNumber(), 1);
+    EXPECT_EQ(m[1]->SequenceNumber(), 2);
+    EXPECT_EQ(m[2]->SequenceNumber(), 3);
+}
+
+TEST_F(EditorUndo, ADragIsOneStepAndSendingKeepsTheHistory) {
+    TToolBase* shape = AddShape({100, 100, 200, 180});
+    View().SetSelection(nullptr);
+    const int count = Form->UndoStack()->count();
+    Drag({150, 140}, {190, 170}); // several moves in between
+    EXPECT_EQ(shape->Location(), (TFloatRect{140, 130, 240, 210}));
+    EXPECT_EQ(Form->UndoStack()->count(), count + 1);
+    Form->SendCanvas(TSendToDestination::destClipboard);
+    EXPECT_EQ(Form->UndoStack()->count(), count + 1);
+    View().View()->setFocus();
+    Xdo({"key", "ctrl+z"});
+    EXPECT_EQ(shape->Location(), (TFloatRect{100, 100, 200, 180}));
+    Xdo({"key", "ctrl+y"});
+    EXPECT_EQ(shape->Location(), (TFloatRect{140, 130, 240, 210}));
 }
 
 } // namespace
