@@ -8,6 +8,7 @@
 #include "core/ConfigFile.h"
 #include "support/TestWindows.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -79,10 +80,11 @@ TEST(EditorEndToEnd, HotkeyOverlayEditorArrowSendTakeAgainAndExit) {
 
     // The arrow tool (first button of the tool column), then a drag over the shot.
     ClickInWindow(editor, {18, 78});
-    DragInWindow(editor, {120, 90}, {420, 330});
+    DragInWindow(editor, {220, 160}, {480, 370}); // inside the shot
     ClickInWindow(editor, {114, 16}); // "Send to File"
     QImage shot;
     ASSERT_TRUE(box.WaitForShot(1, &shot));
+    shot.save(QCoreApplication::applicationDirPath() + "/editor-e2e-shot.png");
     EXPECT_EQ(shot.size(), QSize(600, 450));
     QRect along;
     EXPECT_GT(CountColor(shot, QColor(255, 0, 0), &along), 300);
