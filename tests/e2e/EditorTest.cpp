@@ -81,7 +81,7 @@ TEST(EditorEndToEnd, HotkeyOverlayEditorArrowSendTakeAgainAndExit) {
     // The arrow tool (first button of the tool column), then a drag over the shot.
     ClickInWindow(editor, {18, 78});
     DragInWindow(editor, {220, 160}, {480, 370}); // inside the shot
-    ClickInWindow(editor, {114, 16}); // "Send to File"
+    ClickInWindow(editor, {114, 16});             // "Send to File"
     QImage shot;
     ASSERT_TRUE(box.WaitForShot(1, &shot));
     shot.save(QCoreApplication::applicationDirPath() + "/editor-e2e-shot.png");
