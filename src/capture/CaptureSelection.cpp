@@ -4,25 +4,26 @@
 
 TCaptureSelection::TCaptureSelection(TBitmapLayer& layer, const Bitmap32& source)
     : FLayer(layer), FSource(source) {
-    FLayer.Location = {};
-    FLayer.Scaled = true;
-    FLayer.Visible = false;
+    FLayer.SetLocation({});
+    FLayer.SetScaled(true);
+    FLayer.SetVisible(false);
 }
 
 bool TCaptureSelection::Show(const TRect& r) {
     if (r.IsEmpty() || r == Rect()) return false;
-    FLayer.Bitmap.SetSize(r.Width(), r.Height());
+    Bitmap32& bitmap = FLayer.Bitmap();
+    bitmap.SetSize(r.Width(), r.Height());
     // A window may reach beyond the screen: what lies outside stays transparent.
-    if (r.Intersected(FSource.BoundsRect()) != r) FLayer.Bitmap.Clear(0);
-    FSource.DrawTo(FLayer.Bitmap, 0, 0, r);
-    FLayer.Location = TFloatRect::From(r);
-    FLayer.Visible = true;
+    if (r.Intersected(FSource.BoundsRect()) != r) bitmap.Clear(0);
+    FSource.DrawTo(bitmap, 0, 0, r);
+    FLayer.SetLocation(TFloatRect::From(r));
+    FLayer.SetVisible(true);
     return true;
 }
 
 void TCaptureSelection::StartAt(TPoint p) {
-    FLayer.Location = TFloatRect::From(TRect{p.X, p.Y, p.X, p.Y});
-    FLayer.Visible = true;
+    FLayer.SetLocation(TFloatRect::From(TRect{p.X, p.Y, p.X, p.Y}));
+    FLayer.SetVisible(true);
 }
 
 TRect TCaptureSelection::Between(TPoint a, TPoint b) {

@@ -13,8 +13,8 @@ public:
     bool Show(const TRect& r);
     // An empty selection at p, shown (the press point of a drag).
     void StartAt(TPoint p);
-    bool Visible() const { return FLayer.Visible; }
-    TRect Rect() const { return FLayer.Location.Rounded(); }
+    bool Visible() const { return FLayer.Visible(); }
+    TRect Rect() const { return FLayer.Location().Rounded(); }
     // The rectangle between two corners in any order; the second corner's row and
     // column are not part of it.
     static TRect Between(TPoint a, TPoint b);

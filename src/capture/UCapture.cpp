@@ -39,9 +39,9 @@ TCaptureForm::TCaptureForm(const TCaptureOptions& options)
     FImage->SetResampler(TResampler::rsNearest);
     FImage->SetBackground(0xFF000000);
     FImage->AddPaintStage([this](Bitmap32& buffer) { ImagePaintStage(buffer); });
-    FImage->OnMouseDown = [this](const TViewMouseArgs& a) { ImageMouseDown(a); };
-    FImage->OnMouseMove = [this](const TViewMouseArgs& a) { ImageMouseMove(a); };
-    FImage->OnMouseUp = [this](const TViewMouseArgs& a) { ImageMouseUp(a); };
+    FImage->OnMouseDown = [this](const TMouseArgs& a, TCustomLayer*) { ImageMouseDown(a); };
+    FImage->OnMouseMove = [this](const TMouseArgs& a, TCustomLayer*) { ImageMouseMove(a); };
+    FImage->OnMouseUp = [this](const TMouseArgs& a, TCustomLayer*) { ImageMouseUp(a); };
     FImage->installEventFilter(this); // the form handles the wheel
     FTimer = new QTimer(this);
     FTimer->setInterval(kPanIntervalMs);
@@ -65,7 +65,7 @@ bool TCaptureForm::Execute(const TCaptureOptions& options, Bitmap32& screenImage
     // No copy: the grab goes to screenImage, whose old memory serves the next grab.
     std::swap(screenImage, form->FBitmap32);
     const TCombineMode combine = cursorImage.CombineMode();
-    cursorImage.Assign(form->FCursor->Bitmap);
+    cursorImage.Assign(form->FCursor->Bitmap());
     cursorImage.SetCombineMode(combine);
     captureRect = *pick;
     cursorPos = form->FCursorPos;
@@ -98,17 +98,19 @@ bool TCaptureForm::Prepare() {
 
     FMouseDown = false;
     FMouseDownX = FMouseDownY = -1;
-    L = FImage->AddLayer();
+    FImage->Layers().Clear();
+    L = FImage->Layers().Add<TBitmapLayer>();
     FSelection = std::make_unique<TCaptureSelection>(*L, FBitmap32);
 
-    FCursor = FImage->AddLayer();
-    GrabCursor(FCursor->Bitmap, FCursorPos.X, FCursorPos.Y);
-    FCursor->Bitmap.SetDrawMode(TDrawMode::dmBlend);
-    FCursor->Location =
-        TFloatRect::From(TRect{FCursorPos.X, FCursorPos.Y, FCursorPos.X + FCursor->Bitmap.Width(),
-                               FCursorPos.Y + FCursor->Bitmap.Height()});
-    FCursor->Scaled = true;
-    FCursor->Visible = FOptions.IncludeCursor;
+    FCursor = FImage->Layers().Add<TBitmapLayer>();
+    Bitmap32& cursor = FCursor->Bitmap();
+    GrabCursor(cursor, FCursorPos.X, FCursorPos.Y);
+    cursor.SetDrawMode(TDrawMode::dmBlend);
+    FCursor->SetLocation(
+        TFloatRect::From(TRect{FCursorPos.X, FCursorPos.Y, FCursorPos.X + cursor.Width(),
+                               FCursorPos.Y + cursor.Height()}));
+    FCursor->SetScaled(true);
+    FCursor->SetVisible(FOptions.IncludeCursor);
     return true;
 }
 
@@ -196,7 +198,7 @@ void TCaptureForm::DragTo(int x, int y) {
         FImage->Changed();
 }
 
-void TCaptureForm::ImageMouseDown(const TViewMouseArgs& a) {
+void TCaptureForm::ImageMouseDown(const TMouseArgs& a) {
     if (a.Button != Qt::LeftButton) return;
     const TPoint b = FZoom.ToBitmap(a.X, a.Y);
     FMouseDownX = b.X;
@@ -206,7 +208,7 @@ void TCaptureForm::ImageMouseDown(const TViewMouseArgs& a) {
     FImage->Changed();
 }
 
-void TCaptureForm::ImageMouseMove(const TViewMouseArgs& a) {
+void TCaptureForm::ImageMouseMove(const TMouseArgs& a) {
     FMouseX = a.X;
     FMouseY = a.Y;
     if (FMouseDown) {
@@ -218,7 +220,7 @@ void TCaptureForm::ImageMouseMove(const TViewMouseArgs& a) {
     if (FZoom.Scale() > 1) UpdateEdgePan();
 }
 
-void TCaptureForm::ImageMouseUp(const TViewMouseArgs& a) {
+void TCaptureForm::ImageMouseUp(const TMouseArgs& a) {
     if (a.Button != Qt::LeftButton) return;
     FMouseDown = false;
     close();
@@ -254,8 +256,8 @@ void TCaptureForm::TimerTimer() {
 void TCaptureForm::ImagePaintStage(Bitmap32& buffer) {
     const TPoint mouse{FMouseX, FMouseY};
     if (FOptions.LargeCrosshair) DrawLargeCrosshair(buffer, FMouseX, FMouseY);
-    if (!L->Visible) return;
-    DrawSelectionFrame(buffer, FImage->BitmapToControl(L->Location).Rounded());
+    if (!L->Visible()) return;
+    DrawSelectionFrame(buffer, FImage->BitmapToControl(L->Location()).Rounded());
     if (FOptions.ShowSize) {
         const TRect r = FSelection->Rect();
         DrawSizeReadout(buffer, r.Width(), r.Height(), mouse,

@@ -11,6 +11,7 @@
 #include "capture/CaptureSelection.h"
 #include "capture/WindowList.h"
 #include "capture/ZoomPan.h"
+#include "gfx/BitmapLayer.h"
 #include "gfx/ImageView.h"
 
 #include <memory>
@@ -66,9 +67,9 @@ private:
     void GrabKeyboardWhenMapped(int triesLeft);
 
     void ImagePaintStage(Bitmap32& buffer);
-    void ImageMouseDown(const TViewMouseArgs& a);
-    void ImageMouseMove(const TViewMouseArgs& a);
-    void ImageMouseUp(const TViewMouseArgs& a);
+    void ImageMouseDown(const TMouseArgs& a);
+    void ImageMouseMove(const TMouseArgs& a);
+    void ImageMouseUp(const TMouseArgs& a);
     void TimerTimer();
 
     bool HoverAt(int x, int y);

@@ -13,11 +13,12 @@ namespace glyphs {
 
 // Renders ":/controls/glyphs/<name>.svg" square at logicalSize * scale pixels. An
 // unknown name gives an empty picture. The set (16 x 16 drawings):
-//   camera, resend, help, reset, refresh, more, browse, add, font, cursor, shadow,
+//   camera, resend, help, reset, refresh, more, browse, add, font, cursor, pointer-hand, shadow,
 //   side-top/-right/-bottom/-left, corner-left-top/-right-top/-right-bottom/-left-bottom,
 //   tool-arrow, tool-shape, tool-sequence, tool-text, tool-blur,
 //   send-clipboard, send-file, send-email, send-ftp, send-printer, send-program,
 //   arrow-style1, arrow-style2, rectangle, ellipse, nudge-up/-down/-left/-right,
+//   apply-all.
 //   color-custom, color-none, color-pick.
 Bitmap32 LoadGlyph(const QString& name, int logicalSize = 16, qreal scale = 1.0);
 

@@ -149,7 +149,7 @@ void SetEditorDefaults(TConfiguration& c) {
     c.TextToolPadding = 4;
     c.TextToolShadowEnable = true;
 
-    c.BlurToolRadius = 4;
+    c.BlurToolRadius = 15;
     c.CursorToolShadowEnable = true;
 }
 

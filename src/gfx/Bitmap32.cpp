@@ -240,7 +240,7 @@ void Bitmap32::CombineRow(TColor32* dst, const TColor32* src, int count) const {
             }
         } else {
             for (int i = 0; i < count; ++i)
-                dst[i] = color32::BlendEx(src[i], dst[i], m);
+                if (src[i] >> 24) dst[i] = color32::BlendEx(src[i], dst[i], m);
         }
     } else {
         if (m == 255) {

@@ -123,10 +123,13 @@ public:
     static int TextWidth(const QString& text, const QFont& font);
     static int TextHeight(const QString& text, const QFont& font);
 
+    // Combines count source pixels onto dst with this picture's draw mode, combine
+    // mode and master alpha (what DrawTo does for each row).
+    void CombineRow(TColor32* dst, const TColor32* src, int count) const;
+
 private:
     void Reserve(std::size_t pixels);
     void Release();
-    void CombineRow(TColor32* dst, const TColor32* src, int count) const;
 
     TColor32* FBits = nullptr;
     std::size_t FCapacity = 0;           // pixels

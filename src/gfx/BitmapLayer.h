@@ -1,34 +1,25 @@
 #pragma once
-// A picture placed over an image view: drawn after the view's bitmap, stretched to
-// its location, with its own draw mode (opaque or blended).
+// A positioned layer that draws its picture stretched into its location, with the
+// picture's draw mode and master alpha. A press hits its whole rectangle or, with
+// alpha hit testing, only pixels whose alpha is above 0.
 
-#include "gfx/Bitmap32.h"
+#include "gfx/Layer.h"
 
-#include <cmath>
-
-// A rectangle with fractional edges (right and bottom exclusive).
-struct TFloatRect {
-    double Left = 0;
-    double Top = 0;
-    double Right = 0;
-    double Bottom = 0;
-
-    // Each edge rounded to the nearest integer, halves to even.
-    TRect Rounded() const {
-        return {int(std::nearbyint(Left)), int(std::nearbyint(Top)), int(std::nearbyint(Right)),
-                int(std::nearbyint(Bottom))};
-    }
-    static TFloatRect From(const TRect& r) {
-        return {double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)};
-    }
-    friend bool operator==(const TFloatRect&, const TFloatRect&) = default;
-};
-
-class TBitmapLayer {
+class TBitmapLayer : public TPositionedLayer {
 public:
-    Bitmap32 Bitmap;
-    // In bitmap coordinates of the view when Scaled, else in view coordinates.
-    TFloatRect Location;
-    bool Scaled = true;
-    bool Visible = true;
+    Bitmap32& Bitmap() { return FBitmap; }
+    const Bitmap32& Bitmap() const { return FBitmap; }
+    bool AlphaHit() const { return FAlphaHit; }
+    void SetAlphaHit(bool on) { FAlphaHit = on; }
+
+    void Paint(Bitmap32& buffer, const TRect& clip) override;
+    bool HitTest(int x, int y) const override;
+
+protected:
+    // Draws the picture into the adjusted location (the bitmap layer's own painting).
+    void PaintBitmap(Bitmap32& buffer, const TRect& clip) const;
+
+private:
+    Bitmap32 FBitmap;
+    bool FAlphaHit = false;
 };

@@ -4,22 +4,29 @@
 #include <cmath>
 #include <cstring>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
-TImageView::TImageView(QWidget* parent) : QWidget(parent) {
+TImageView::TImageView(QWidget* parent) : QWidget(parent), FLayers(this) {
     // The back buffer covers every pixel: Qt need not clear anything first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
+    FLayers.OnChange = [this](const std::optional<TRect>& area) { LayersChanged(area); };
 }
 
-TImageView::~TImageView() = default;
+TImageView::~TImageView() {
+    FLayers.OnChange = nullptr;
+    FLayers.Clear();
+}
 
 void TImageView::SetScale(double scale) {
     if (scale <= 0 || scale == FScale) return;
     FScale = scale;
+    SyncLayers();
     Changed();
 }
 
@@ -27,7 +34,12 @@ void TImageView::SetOffsets(double horz, double vert) {
     if (horz == FOffsetHorz && vert == FOffsetVert) return;
     FOffsetHorz = horz;
     FOffsetVert = vert;
+    SyncLayers();
     Changed();
+}
+
+void TImageView::SyncLayers() {
+    FLayers.SetViewport(FScale, FOffsetHorz, FOffsetVert);
 }
 
 void TImageView::SetResampler(TResampler r) {
@@ -40,16 +52,6 @@ void TImageView::SetBackground(TColor32 c) {
     Changed();
 }
 
-TBitmapLayer* TImageView::AddLayer() {
-    FLayers.push_back(std::make_unique<TBitmapLayer>());
-    return FLayers.back().get();
-}
-
-void TImageView::RemoveLayer(TBitmapLayer* layer) {
-    std::erase_if(FLayers, [layer](const auto& l) { return l.get() == layer; });
-    Changed();
-}
-
 void TImageView::AddPaintStage(TPaintStage stage) {
     FStages.push_back(std::move(stage));
 }
@@ -59,12 +61,36 @@ void TImageView::BeginUpdate() {
 }
 
 void TImageView::EndUpdate() {
-    if (FUpdateCount > 0 && --FUpdateCount == 0 && FDirty) update();
+    if (FUpdateCount > 0 && --FUpdateCount == 0 && (FDirty || !FDirtyArea.IsEmpty())) update();
 }
 
 void TImageView::Changed() {
     FDirty = true;
+    FDirtyArea = {};
     if (FUpdateCount == 0) update();
+}
+
+void TImageView::Changed(const TRect& area) {
+    if (FDirty) return;
+    // Stages after the layers paint the whole buffer: they need a whole repaint.
+    if (!FStages.empty()) {
+        Changed();
+        return;
+    }
+    const TRect a = area.Intersected({0, 0, ViewWidth(), ViewHeight()});
+    if (a.IsEmpty()) return;
+    FDirtyArea = UnionRect(FDirtyArea, a);
+    if (FUpdateCount > 0) return;
+    const qreal dpr = devicePixelRatioF();
+    update(QRect(int(a.Left / dpr), int(a.Top / dpr), int(std::ceil(a.Width() / dpr)) + 1,
+                 int(std::ceil(a.Height() / dpr)) + 1));
+}
+
+void TImageView::LayersChanged(const std::optional<TRect>& area) {
+    if (area)
+        Changed(*area);
+    else
+        Changed();
 }
 
 int TImageView::ViewWidth() const {
@@ -89,38 +115,62 @@ TFloatRect TImageView::BitmapToControl(const TFloatRect& r) const {
 }
 
 void TImageView::UpdateBuffer() {
-    if (FDirty || FBuffer.Width() != ViewWidth() || FBuffer.Height() != ViewHeight()) PaintBuffer();
+    if (FDirty || FBuffer.Width() != ViewWidth() || FBuffer.Height() != ViewHeight()) {
+        FDirty = false;
+        FDirtyArea = {};
+        FBuffer.SetSize(ViewWidth(), ViewHeight());
+        PaintBuffer(FBuffer, FBuffer.BoundsRect());
+    } else if (!FDirtyArea.IsEmpty()) {
+        const TRect area = FDirtyArea;
+        FDirtyArea = {};
+        PaintBuffer(FBuffer, area);
+    }
 }
 
-void TImageView::PaintBuffer() {
-    FDirty = false;
-    FBuffer.SetSize(ViewWidth(), ViewHeight());
-    if (FBuffer.Empty()) return;
+void TImageView::PaintTo(Bitmap32& dest, const TRect& destRect) {
+    const double scale = FScale, horz = FOffsetHorz, vert = FOffsetVert;
+    if (!FBitmap.Empty() && !destRect.IsEmpty())
+        FScale = double(destRect.Width()) / FBitmap.Width();
+    FOffsetHorz = destRect.Left;
+    FOffsetVert = destRect.Top;
+    SyncLayers();
+    PaintBuffer(dest, destRect.Intersected(dest.BoundsRect()));
+    FScale = scale;
+    FOffsetHorz = horz;
+    FOffsetVert = vert;
+    SyncLayers();
+}
+
+void TImageView::PaintBuffer(Bitmap32& target, const TRect& clip) {
+    FClip = clip;
+    if (target.Empty() || clip.IsEmpty()) return;
 
     const TFloatRect placed =
         BitmapToControl(TFloatRect{0, 0, double(FBitmap.Width()), double(FBitmap.Height())});
-    const TRect dest =
-        FBitmap.Empty() ? TRect{} : placed.Rounded().Intersected(FBuffer.BoundsRect());
-    // Background only where the picture does not cover the view.
-    if (dest.IsEmpty()) {
-        FBuffer.Clear(FBackground);
+    const TRect dest = FBitmap.Empty() ? TRect{} : placed.Rounded().Intersected(clip);
+    if (OnPaintBackground) {
+        OnPaintBackground(target, clip);
+    } else if (dest.IsEmpty() || FBitmap.DrawMode() != TDrawMode::dmOpaque) {
+        target.FillRect(clip, FBackground);
     } else {
-        FBuffer.FillRect({0, 0, FBuffer.Width(), dest.Top}, FBackground);
-        FBuffer.FillRect({0, dest.Bottom, FBuffer.Width(), FBuffer.Height()}, FBackground);
-        FBuffer.FillRect({0, dest.Top, dest.Left, dest.Bottom}, FBackground);
-        FBuffer.FillRect({dest.Right, dest.Top, FBuffer.Width(), dest.Bottom}, FBackground);
-        if (FResampler == TResampler::rsNearest || FScale == 1)
-            DrawBitmapNearest(dest);
-        else
-            DrawBitmapSmooth(dest);
+        // Background only where the picture does not cover the view.
+        target.FillRect({clip.Left, clip.Top, clip.Right, dest.Top}, FBackground);
+        target.FillRect({clip.Left, dest.Bottom, clip.Right, clip.Bottom}, FBackground);
+        target.FillRect({clip.Left, dest.Top, dest.Left, dest.Bottom}, FBackground);
+        target.FillRect({dest.Right, dest.Top, clip.Right, dest.Bottom}, FBackground);
     }
-    for (const auto& layer : FLayers)
-        if (layer->Visible) DrawLayer(*layer);
+    if (!dest.IsEmpty()) {
+        if (FResampler == TResampler::rsNearest || FScale == 1)
+            DrawBitmapNearest(target, dest);
+        else
+            DrawBitmapSmooth(target, dest);
+    }
+    FLayers.Paint(target, clip);
     for (const auto& stage : FStages)
-        stage(FBuffer);
+        stage(target);
 }
 
-void TImageView::DrawBitmapNearest(const TRect& dest) {
+void TImageView::DrawBitmapNearest(Bitmap32& target, const TRect& dest) {
     const int w = FBitmap.Width(), h = FBitmap.Height();
     auto source = [this](int v, double offset, int limit) {
         const int s = int(std::floor((v + 0.5 - offset) / FScale));
@@ -129,32 +179,44 @@ void TImageView::DrawBitmapNearest(const TRect& dest) {
     FColumnMap.resize(std::size_t(dest.Width()));
     for (int x = dest.Left; x < dest.Right; ++x)
         FColumnMap[std::size_t(x - dest.Left)] = source(x, FOffsetHorz, w);
-    // At scale 1 the columns are consecutive: rows are copied whole.
+    // At scale 1 the columns are consecutive: rows are used whole.
     const bool straight = FColumnMap.back() - FColumnMap.front() == dest.Width() - 1;
+    const bool opaque = FBitmap.DrawMode() == TDrawMode::dmOpaque;
+    std::vector<TColor32> row(opaque || straight ? 0 : std::size_t(dest.Width()));
     int lastRow = -1;
     for (int y = dest.Top; y < dest.Bottom; ++y) {
-        TColor32* d = FBuffer.ScanLine(y) + dest.Left;
+        TColor32* d = target.ScanLine(y) + dest.Left;
         const int sy = source(y, FOffsetVert, h);
-        if (sy == lastRow) {
-            std::memcpy(d, FBuffer.ScanLine(y - 1) + dest.Left, std::size_t(dest.Width()) * 4);
+        if (opaque && sy == lastRow) {
+            std::memcpy(d, target.ScanLine(y - 1) + dest.Left, std::size_t(dest.Width()) * 4);
             continue;
         }
-        lastRow = sy;
         const TColor32* s = FBitmap.ScanLine(sy);
-        if (straight) {
-            std::memcpy(d, s + FColumnMap.front(), std::size_t(dest.Width()) * 4);
+        const TColor32* from = s + FColumnMap.front();
+        if (!straight) {
+            TColor32* r = opaque ? d : row.data();
+            if (opaque || sy != lastRow) {
+                const int* map = FColumnMap.data();
+                for (int i = 0, n = dest.Width(); i < n; ++i)
+                    r[i] = s[map[i]];
+            }
+            from = r;
+        }
+        lastRow = sy;
+        if (opaque) {
+            if (from != d) std::memcpy(d, from, std::size_t(dest.Width()) * 4);
         } else {
-            const int* map = FColumnMap.data();
-            for (int i = 0, n = dest.Width(); i < n; ++i)
-                d[i] = s[map[i]];
+            FBitmap.CombineRow(d, from, dest.Width());
         }
     }
 }
 
-void TImageView::DrawBitmapSmooth(const TRect& dest) {
-    QImage target = FBuffer.View();
-    QPainter p(&target);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
+void TImageView::DrawBitmapSmooth(Bitmap32& target, const TRect& dest) {
+    QImage image = target.View();
+    QPainter p(&image);
+    p.setCompositionMode(FBitmap.DrawMode() == TDrawMode::dmOpaque
+                             ? QPainter::CompositionMode_Source
+                             : QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setClipRect(QRect(dest.Left, dest.Top, dest.Width(), dest.Height()));
     p.drawImage(
@@ -162,26 +224,20 @@ void TImageView::DrawBitmapSmooth(const TRect& dest) {
         FBitmap.View());
 }
 
-void TImageView::DrawLayer(const TBitmapLayer& layer) {
-    if (layer.Bitmap.Empty()) return;
-    const TRect dest = (layer.Scaled ? BitmapToControl(layer.Location) : layer.Location).Rounded();
-    if (dest.IsEmpty()) return;
-    if (dest.Width() == layer.Bitmap.Width() && dest.Height() == layer.Bitmap.Height())
-        layer.Bitmap.DrawTo(FBuffer, dest.Left, dest.Top);
-    else
-        layer.Bitmap.StretchTo(FBuffer, dest, layer.Bitmap.BoundsRect());
-}
-
-void TImageView::paintEvent(QPaintEvent*) {
+void TImageView::paintEvent(QPaintEvent* event) {
     UpdateBuffer();
     if (FBuffer.Empty()) return;
     // The buffer is opaque: an RGB32 view of it is blitted without blending.
     QImage frame(reinterpret_cast<const uchar*>(FBuffer.Bits()), FBuffer.Width(), FBuffer.Height(),
                  FBuffer.Width() * 4, QImage::Format_RGB32);
-    frame.setDevicePixelRatio(devicePixelRatioF());
+    const qreal dpr = devicePixelRatioF();
+    frame.setDevicePixelRatio(dpr);
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPointF(0, 0), frame);
+    const QRect r = event->rect();
+    const QRect source(int(r.x() * dpr), int(r.y() * dpr), int(std::ceil(r.width() * dpr)),
+                       int(std::ceil(r.height() * dpr)));
+    p.drawImage(QRectF(r), frame, QRectF(source));
     p.end();
     if (OnPainted) OnPainted();
 }
@@ -190,20 +246,80 @@ void TImageView::resizeEvent(QResizeEvent*) {
     FDirty = true;
 }
 
-TViewMouseArgs TImageView::Args(const QMouseEvent* event) const {
+void TImageView::SetViewCursor(const QCursor& cursor) {
+    if (FOwnCursor)
+        FOwnCursor = cursor;
+    else
+        setCursor(cursor);
+}
+
+void TImageView::UpdateCursor(TCustomLayer* layer) {
+    if (layer && layer->Cursor()) {
+        if (!FOwnCursor) FOwnCursor = cursor();
+        setCursor(*layer->Cursor());
+    } else if (FOwnCursor) {
+        setCursor(*FOwnCursor);
+        FOwnCursor.reset();
+    }
+}
+
+TMouseArgs TImageView::Args(const QMouseEvent* event, bool doubleClick) const {
     const qreal dpr = devicePixelRatioF();
-    return {event->button(), event->buttons(), event->modifiers(),
-            qRound(event->position().x() * dpr), qRound(event->position().y() * dpr)};
+    return {event->button(),
+            event->buttons(),
+            event->modifiers(),
+            doubleClick,
+            qRound(event->position().x() * dpr),
+            qRound(event->position().y() * dpr)};
+}
+
+void TImageView::MouseDownAt(const QMouseEvent* event, bool doubleClick) {
+    const TMouseArgs args = Args(event, doubleClick);
+    TCustomLayer* layer = FLayers.MouseDown(args);
+    if (OnMouseDown) OnMouseDown(args, layer);
 }
 
 void TImageView::mousePressEvent(QMouseEvent* event) {
-    if (OnMouseDown) OnMouseDown(Args(event));
+    MouseDownAt(event, false);
+}
+
+void TImageView::mouseDoubleClickEvent(QMouseEvent* event) {
+    MouseDownAt(event, true);
 }
 
 void TImageView::mouseMoveEvent(QMouseEvent* event) {
-    if (OnMouseMove) OnMouseMove(Args(event));
+    const TMouseArgs args = Args(event, false);
+    TCustomLayer* layer = FLayers.MouseMove(args);
+    if (OnMouseMove) OnMouseMove(args, layer);
+    UpdateCursor(layer);
 }
 
 void TImageView::mouseReleaseEvent(QMouseEvent* event) {
-    if (OnMouseUp) OnMouseUp(Args(event));
+    const TMouseArgs args = Args(event, false);
+    TCustomLayer* layer = FLayers.MouseUp(args);
+    if (OnMouseUp) OnMouseUp(args, layer);
+}
+
+void TImageView::wheelEvent(QWheelEvent* event) {
+    const qreal dpr = devicePixelRatioF();
+    const TWheelArgs args{event->angleDelta().y(), event->modifiers(),
+                          qRound(event->position().x() * dpr), qRound(event->position().y() * dpr)};
+    if (OnMouseWheel && OnMouseWheel(args))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TImageView::keyPressEvent(QKeyEvent* event) {
+    if (OnKeyDown && OnKeyDown({event->key(), event->modifiers(), event->isAutoRepeat()}))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TImageView::keyReleaseEvent(QKeyEvent* event) {
+    if (OnKeyUp && OnKeyUp({event->key(), event->modifiers(), event->isAutoRepeat()}))
+        event->accept();
+    else
+        event->ignore();
 }

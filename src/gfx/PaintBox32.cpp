@@ -7,7 +7,7 @@
 namespace {
 TMouseArgs ArgsOf(const QMouseEvent* e, bool doubleClick) {
     const QPoint p = e->position().toPoint();
-    return {e->button(), e->modifiers(), doubleClick, p.x(), p.y()};
+    return {e->button(), e->buttons(), e->modifiers(), doubleClick, p.x(), p.y()};
 }
 } // namespace
 

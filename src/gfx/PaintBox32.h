@@ -3,24 +3,16 @@
 // pixels. Subclasses draw the buffer in DoPaintBuffer; the widget repaints the buffer
 // only after Invalidate (or a resize) and otherwise just copies it to the screen.
 //
-// Mouse input reaches subclasses through the virtual MouseDown/MouseUp/MouseMove
-// operations, whose base versions raise the matching OnMouse... callbacks; the
-// mouse-in-control flag follows the pointer's enter and leave.
+// Mouse input (positions in logical widget pixels) reaches subclasses through the virtual
+// MouseDown/MouseUp/MouseMove operations, whose base versions raise the matching OnMouse...
+// callbacks; the mouse-in-control flag follows the pointer's enter and leave.
 
 #include "gfx/Bitmap32.h"
+#include "gfx/MouseArgs.h"
 
 #include <functional>
 
 #include <QWidget>
-
-// One mouse event as the controls see it; X and Y are in logical (widget) pixels.
-struct TMouseArgs {
-    Qt::MouseButton Button = Qt::NoButton;
-    Qt::KeyboardModifiers Shift;
-    bool DoubleClick = false; // the press is the second of a double click
-    int X = 0;
-    int Y = 0;
-};
 
 class TPaintBox32 : public QWidget {
     Q_OBJECT

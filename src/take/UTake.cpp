@@ -4,10 +4,15 @@
 #include "core/SharedImages.h"
 #include "core/UConfiguration.h"
 #include "delivery/USendTo.h"
+#include "editor/UEditor.h"
 #include "enhance/UEnhance.h"
 #include "platform/UScreenGrab.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -20,10 +25,13 @@ void SendShotDirectly() {
     SendTo(Config.Destinations);
 }
 
-// The annotation editor's place in the pipeline. No editor is built into the
-// program yet, so the shot takes the path without it.
-void EditShot() {
-    SendShotDirectly();
+// About 0.3 s in which the screen repaints without the editor before the next
+// capture grabs it.
+void WaitForRepaint() {
+    for (int i = 0; i < 101; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace
@@ -57,8 +65,17 @@ void TakeScreenShot(bool ActiveWindow) {
 }
 
 void ProcessShot() {
-    if (Config.ShowEditor)
-        EditShot();
-    else
-        SendShotDirectly();
+    // "Take Screen Shot" in the editor starts the next interactive capture: a loop
+    // here, so that a long sitting of shot after shot does not nest modal loops.
+    for (;;) {
+        if (!Config.ShowEditor) {
+            SendShotDirectly();
+            return;
+        }
+        EnhanceShot();
+        OutputImage = ShotImage;
+        if (TEditorForm::Execute() != TEditorForm::mrTakeScreenShot) return;
+        WaitForRepaint();
+        if (!TCaptureForm::Execute(ScreenImage, CursorImage, CaptureRect, CursorPos)) return;
+    }
 }

@@ -214,8 +214,8 @@ TEST_F(CaptureForm, CursorIsTakenWhetherOrNotItsLayerIsShown) {
         bool visible = !include;
         TFloatRect where;
         const TOverlayRun run = RunOverlay({false, false, include, false}, [&](TCaptureForm& f) {
-            visible = f.CursorLayer().Visible;
-            where = f.CursorLayer().Location;
+            visible = f.CursorLayer().Visible();
+            where = f.CursorLayer().Location();
             MoveTo(f, kOnButton);
             Release(f, kOnButton);
         });

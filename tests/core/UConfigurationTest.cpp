@@ -96,7 +96,7 @@ TConfiguration ExpectedDefaults() {
     c.TextToolFontColor = 0xFFFFFF;
     c.TextToolPadding = 4;
     c.TextToolShadowEnable = true;
-    c.BlurToolRadius = 4;
+    c.BlurToolRadius = 15;
     c.CursorToolShadowEnable = true;
     return c;
 }

@@ -1,7 +1,13 @@
 // The image control's frame: placement at scales and offsets, layers, paint stages.
 #include "gfx/ImageView.h"
+#include "gfx/BitmapLayer.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QWheelEvent>
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -62,20 +68,20 @@ TEST_F(ImageViewFrame, ControlAndBitmapCoordinatesConvertBothWays) {
 }
 
 TEST_F(ImageViewFrame, LayersFollowTheScaleAndStagesDrawLast) {
-    TBitmapLayer* opaque = View.AddLayer();
-    opaque->Bitmap.SetSize(1, 1);
-    opaque->Bitmap.Clear(0xFFFF0000);
-    opaque->Location = {1, 1, 2, 2};
-    TBitmapLayer* blended = View.AddLayer();
-    blended->Bitmap.SetSize(2, 1);
-    blended->Bitmap.Clear(0x80FFFFFF);
-    blended->Bitmap.SetDrawMode(TDrawMode::dmBlend);
-    blended->Location = {0, 0, 2, 1};
-    TBitmapLayer* hidden = View.AddLayer();
-    hidden->Bitmap.SetSize(1, 1);
-    hidden->Bitmap.Clear(0xFF00FF00);
-    hidden->Location = {3, 2, 4, 3};
-    hidden->Visible = false;
+    TBitmapLayer* opaque = View.Layers().Add<TBitmapLayer>();
+    opaque->Bitmap().SetSize(1, 1);
+    opaque->Bitmap().Clear(0xFFFF0000);
+    opaque->SetLocation({1, 1, 2, 2});
+    TBitmapLayer* blended = View.Layers().Add<TBitmapLayer>();
+    blended->Bitmap().SetSize(2, 1);
+    blended->Bitmap().Clear(0x80FFFFFF);
+    blended->Bitmap().SetDrawMode(TDrawMode::dmBlend);
+    blended->SetLocation({0, 0, 2, 1});
+    TBitmapLayer* hidden = View.Layers().Add<TBitmapLayer>();
+    hidden->Bitmap().SetSize(1, 1);
+    hidden->Bitmap().Clear(0xFF00FF00);
+    hidden->SetLocation({3, 2, 4, 3});
+    hidden->SetVisible(false);
     TColor32 seenByStage = 0;
     View.AddPaintStage([&](Bitmap32& buffer) {
         seenByStage = buffer.Pixel(2, 2);
@@ -117,4 +123,62 @@ TEST_F(ImageViewFrame, BatchedChangesRepaintOnceAtTheEnd) {
     EXPECT_EQ(frames, 0);
     View.EndUpdate();
     QTRY_COMPARE(frames, 1);
+}
+
+TEST_F(ImageViewFrame, MovingALayerRepaintsOnlyWhereItWasAndIs) {
+    auto* layer = View.Layers().Add<TBitmapLayer>();
+    layer->Bitmap().SetSize(1, 1);
+    layer->Bitmap().Clear(0xFFFF0000);
+    layer->SetLocation({0, 0, 1, 1});
+    Frame();
+    View.BufferStorage().SetPixel(11, 9, 0xFF123456); // a pixel far from the layer
+    layer->SetLocation({2, 1, 3, 2});
+    const Bitmap32& f = Frame();
+    EXPECT_EQ(f.Pixel(2, 1), 0xFFFF0000u);
+    EXPECT_EQ(f.Pixel(0, 0), View.Bitmap().Pixel(0, 0)); // the old place repainted
+    EXPECT_EQ(f.Pixel(11, 9), 0xFF123456u);              // not repainted
+}
+
+TEST_F(ImageViewFrame, PressesDoubleClicksWheelAndKeysReachLayersAndHandlers) {
+    View.SetScale(2);
+    auto* layer = View.Layers().Add<TBitmapLayer>();
+    layer->SetLocation({0, 0, 2, 2}); // view pixels 0..3
+    layer->SetMouseEvents(true);
+    std::vector<std::string> seen;
+    layer->OnMouseDown = [&](TCustomLayer*, const TMouseArgs& a) {
+        seen.push_back(a.DoubleClick ? "layer double" : "layer down");
+    };
+    View.OnMouseDown = [&](const TMouseArgs& a, TCustomLayer* l) {
+        seen.push_back(std::string(l ? "view on layer" : "view on canvas") +
+                       (a.DoubleClick ? " double" : ""));
+    };
+    View.OnMouseWheel = [&](const TWheelArgs& a) {
+        seen.push_back("wheel " + std::to_string(a.Delta));
+        return true;
+    };
+    View.OnKeyDown = [&](const TKeyArgs& a) {
+        seen.push_back("key " + std::to_string(a.Key == Qt::Key_Delete));
+        return true;
+    };
+    QTest::mouseDClick(&View, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseClick(&View, Qt::LeftButton, {}, QPoint(8, 8));
+    QWheelEvent wheel(QPointF(2, 2), QPointF(2, 2), {}, QPoint(0, -120), Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&View, &wheel);
+    QTest::keyClick(&View, Qt::Key_Delete);
+    EXPECT_EQ(seen, (std::vector<std::string>{"layer double", "view on layer double",
+                                              "view on canvas", "wheel -120", "key 1"}));
+}
+
+TEST_F(ImageViewFrame, PaintToRendersBitmapAndLayersAtTheTargetsScale) {
+    auto* layer = View.Layers().Add<TBitmapLayer>();
+    layer->Bitmap().SetSize(1, 1);
+    layer->Bitmap().Clear(0xFFFF0000);
+    layer->SetLocation({3, 2, 4, 3});
+    Bitmap32 dest(8, 6);
+    View.PaintTo(dest, {0, 0, 8, 6}); // twice the 4 x 3 picture
+    EXPECT_EQ(dest.Pixel(1, 1), View.Bitmap().Pixel(0, 0));
+    EXPECT_EQ(dest.Pixel(2, 0), View.Bitmap().Pixel(1, 0));
+    EXPECT_EQ(dest.Pixel(7, 5), 0xFFFF0000u);
+    EXPECT_EQ(View.Scale(), 1); // the view itself is untouched
 }

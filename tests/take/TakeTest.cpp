@@ -1,7 +1,9 @@
 // The shot pipeline on the test X server: desktop and active-window shots into a
 // file, the cursor stamp, re-sending with changed settings and the overlay's cancel.
 #include "capture/OverlayDriver.h"
+#include "controls/ToolBtn.h"
 #include "delivery/TestEnv.h"
+#include "editor/UEditor.h"
 #include "platform/UScreenGrab.h"
 #include "support/FakePlatform.h"
 #include "take/UTake.h"
@@ -9,7 +11,9 @@
 #include <QCursor>
 #include <QDir>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +235,53 @@ TEST_F(FakeTakeTest, AnActiveWindowShotIsCutToTheScreen) {
     TakeScreenShot(true);
     EXPECT_EQ(FileCount(), 1);
     EXPECT_EQ(CaptureRect, (TRect{150, 0, 200, 100})) << "the capture is kept";
+}
+
+// With the editor on, the shot opens the editor; its "Take Screen Shot" closes it and
+// opens the overlay, whose pick opens the next editor, all in one loop of the
+// pipeline; a send from the editor delivers, closing ends the pipeline.
+TEST_F(TakeTest, EditorTakesTheNextShotInALoopAndSendsFromItsButtons) {
+    TColorWindow red(Qt::red, QRect(100, 100, 300, 300));
+    ASSERT_TRUE(red.ShowAndWait());
+    QTest::qWait(100);
+    Config.ShowEditor = true;
+    Config.EditorWidth = 700;
+    Config.EditorHeight = 500;
+    GrabDesktop(ScreenImage);
+    CaptureRect = {120, 120, 220, 200};
+    int editors = 0, overlays = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* editor = qobject_cast<TEditorForm*>(modal)) {
+            if (!editor->isVisible() || editor->property("seen").toBool()) return;
+            editor->setProperty("seen", true);
+            ++editors;
+            if (editors < 3) {
+                editor->btTakeScreenShot->OnClick(editor->btTakeScreenShot);
+            } else {
+                editor->btFile->OnClick(editor->btFile);
+                editor->close();
+            }
+        } else if (auto* overlay = qobject_cast<TCaptureForm*>(modal)) {
+            if (!overlay->windowHandle() || !overlay->windowHandle()->isExposed() ||
+                overlay->property("seen").toBool())
+                return;
+            overlay->setProperty("seen", true);
+            ++overlays;
+            QProcess::execute("xdotool", {"mousemove", "150", "150", "mousedown", "1", "mousemove",
+                                          "200", "190", "mousemove", "250", "230", "mouseup", "1"});
+        }
+    });
+    driver.start(50);
+    ProcessShot();
+    driver.stop();
+    EXPECT_EQ(editors, 3);
+    EXPECT_EQ(overlays, 2);
+    EXPECT_EQ(CaptureRect, (TRect{150, 150, 250, 230}));
+    ASSERT_EQ(FileCount(), 1);
+    EXPECT_EQ(Written(1).size(), QSize(100, 80));
+    EXPECT_EQ(Written(1).pixel(50, 40), qRgb(255, 0, 0));
 }
 
 } // namespace

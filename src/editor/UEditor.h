@@ -1,0 +1,99 @@
+#pragma once
+// TEditorForm: the annotation editor window. A top row with "Take Screen Shot" and
+// the six send buttons, a column of five tool buttons that arm the view's add-tool
+// gesture, the shot view and, below it, the properties panel that shows the selected
+// object's frame or the shot frame. Each send button flattens the canvas into the
+// output image and sends it to its one destination; the editor stays open.
+//
+// Execute is the only place that reads and writes the shared images and Config; the
+// window and everything in it work on what they are given.
+
+#include "core/UConfiguration.h"
+#include "editor/UShotFrame.h"
+#include "gfx/Bitmap32.h"
+#include "gfx/TRect.h"
+
+#include <functional>
+
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class QUndoStack;
+class TShot;
+class TShotInteraction;
+class TToolBtn;
+
+// What one opening of the editor works on.
+struct TEditorInput {
+    TConfiguration* Config = nullptr;
+    TShotSource Source; // screen, capture rectangle, shot
+    const Bitmap32* CursorImage = nullptr;
+    TPoint CursorPos;
+    Bitmap32* OutputImage = nullptr;
+    // Delivers OutputImage to a set of destinations.
+    std::function<bool(TSendToDestinations)> SendTo;
+};
+
+class TEditorForm : public QDialog {
+    Q_OBJECT
+public:
+    // Results of Execute.
+    static constexpr int mrTakeScreenShot = 1;
+    static constexpr int mrClosed = 2;
+    static constexpr int MinWidth = 600;
+    static constexpr int MinHeight = 400;
+
+    // Opens the editor modally on the shared images with Config and returns 1 for
+    // "Take Screen Shot", 2 for any other way of closing.
+    static int Execute();
+
+    explicit TEditorForm(const TEditorInput& input, QWidget* parent = nullptr);
+    ~TEditorForm() override;
+
+    // Size and state from the configuration, the shot loaded into the view.
+    void Prepare();
+    // Writes the size (when normal) and the state (unless minimised) back.
+    void StoreWindowState();
+    int Tag() const { return FTag; }
+
+    TShot* Shot() const { return FShot; }
+    TShotInteraction* Interaction() const { return FInteraction; }
+    TShotFrame* CurrentShotFrame() const { return FShotFrame; }
+    QUndoStack* UndoStack() const { return FUndo; }
+    // Every tool button up.
+    void ReleaseToolButtons();
+    // A send button: flatten the canvas into the output image, send it to dest.
+    void SendCanvas(TSendToDestination dest);
+
+    TToolBtn* btTakeScreenShot;
+    TToolBtn* btClipboard;
+    TToolBtn* btFile;
+    TToolBtn* btEmail;
+    TToolBtn* btFTP;
+    TToolBtn* btPrinter;
+    TToolBtn* btProgram;
+    TToolBtn* ToolBtn[5]; // arrow, shape, sequence, text, blur (tags 1 to 5)
+    QWidget* pShot;
+    QWidget* pShotProp;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildTopRow(QWidget* row);
+    void BuildToolColumn(QWidget* column);
+    void ToolBtn5Click(TToolBtn* sender);
+    void btTakeScreenShotClick();
+    void ShowShotFrame();
+    void AddShortcuts();
+    void ConnectHistory();
+
+    TEditorInput FInput;
+    TShot* FShot = nullptr;
+    TShotInteraction* FInteraction = nullptr;
+    QPointer<TShotFrame> FShotFrame;
+    QUndoStack* FUndo;
+    int FTag = mrClosed;
+};

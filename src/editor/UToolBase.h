@@ -1,0 +1,101 @@
+#pragma once
+// TToolBase: the common ancestor of every annotation object. An object is a bitmap
+// layer of the shot view that keeps a pre-rendered picture of itself (Bitmap) and of
+// its shadow (FShadow); the view only blends these two when it paints, so zoom and
+// scroll never re-render an object.
+//
+// Subclasses render in PrepareBitmap (base first: size and clear), finish with
+// PrepareShadow unless GetIgnoreShadow(), and show their properties frame in
+// ShowProp (base first: the previous frame goes). Every style change goes through
+// one named operation (ChangeStyle, SetShadowEnable, ApplyToAll) that writes the
+// object, re-renders it and, where the tool has one, stores the tool's default in
+// the configuration record the object was made with.
+
+#include "gfx/BitmapLayer.h"
+
+#include <vector>
+
+struct TConfiguration;
+class TToolFrame;
+class TToolHost;
+
+// The tool ids (the editor's tool buttons carry them), 0 for the cursor object.
+enum class TToolKind {
+    tkCursor = 0,
+    tkArrow = 1,
+    tkShape = 2,
+    tkSequence = 3,
+    tkText = 4,
+    tkBlur = 5
+};
+
+class TToolBase : public TBitmapLayer {
+public:
+    // The pixels the shadow bitmap extends beyond the object's on every side.
+    static constexpr int ShadowMargin = 5;
+
+    explicit TToolBase(TConfiguration& config);
+    ~TToolBase() override;
+
+    virtual TToolKind Kind() const = 0;
+    // Re-renders Bitmap (and, through PrepareShadow, the shadow) from the fields.
+    virtual void PrepareBitmap();
+    // Re-renders FShadow from Bitmap: the silhouette in the shadow colour, blurred.
+    virtual void PrepareShadow();
+    // Shows the object's properties frame in the view's properties panel.
+    virtual void ShowProp();
+
+    // Objects drawn from points (FPoints) derive their location from them.
+    virtual void CalculateLocation() {}
+    // The numbered marker's number (0 for other objects).
+    virtual int SequenceNumber() const { return 0; }
+    virtual void SetSequenceNumber(int number) { (void)number; }
+
+    // The view that holds the object (none outside a view).
+    TToolHost* GetHost() const;
+    bool GetIgnoreShadow() const;
+    TConfiguration& Config() const { return FConfig; }
+
+    // Switches the shadow on or off, re-renders and stores the tool's default.
+    void SetShadowEnable(bool on);
+    // Copies the style (and the shadow flag, where the tool has one) to every other
+    // object of the same class in the collection and re-renders each; content and
+    // position stay. Defaults are not touched.
+    void ApplyToAll();
+
+    void Paint(Bitmap32& buffer, const TRect& clip) override;
+    std::optional<TRect> PaintBounds() const override;
+    // The viewport rectangle the shadow is painted into.
+    TRect ShadowRect() const;
+
+    bool FShadowEnable = true;
+    TColor32 FShadowColor = 0xFF000000;
+    int FShadowOffset = 1;
+    int FShadowSize = 1;
+    bool FAllowResize = true;
+    Bitmap32 FShadow;
+    std::vector<TFloatPoint> FPoints;
+    TToolFrame* FProp = nullptr; // owned by the properties panel
+
+protected:
+    // Writes a style field, re-renders, and stores the value as the tool's default
+    // (configDefault may be null).
+    template <class T, class U> void ChangeStyle(T& field, const U& value, T* configDefault) {
+        Changed(); // the old picture and shadow
+        field = value;
+        PrepareBitmap();
+        Changed();
+        if (configDefault) *configDefault = field;
+    }
+    // The tool's default for the shadow flag in the configuration, or null.
+    virtual bool* ShadowDefault() { return nullptr; }
+    // Copies the style fields (not content or position) to other, of the same class.
+    virtual void CopyStyleTo(TToolBase& other) const;
+    // Puts frame into the panel by the frame protocol (FProp, Init, parent); the
+    // subclass then fills it under the guard and calls PropShown().
+    void ShowFrame(TToolFrame* frame);
+    void PropShown() const;
+
+private:
+    TConfiguration& FConfig;
+};

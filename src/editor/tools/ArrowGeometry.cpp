@@ -1,0 +1,35 @@
+#include "editor/tools/ArrowGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+TFloatRect ArrowLocation(TFloatPoint start, TFloatPoint end) {
+    return {std::min(start.X, end.X) - kArrowMargin, std::min(start.Y, end.Y) - kArrowMargin,
+            std::max(start.X, end.X) + kArrowMargin, std::max(start.Y, end.Y) + kArrowMargin};
+}
+
+QSize LocationBitmapSize(const TFloatRect& location) {
+    return {RoundHalfEven(location.Width()), RoundHalfEven(location.Height())};
+}
+
+QPointF ArrowLocalPoint(TFloatPoint point, const TFloatRect& location) {
+    return {double(RoundHalfEven(point.X - location.Left)),
+            double(RoundHalfEven(point.Y - location.Top))};
+}
+
+TGPArrowCap ArrowCap(const TArrowStyle& style) {
+    const double size = std::max(0, style.ArrowSize);
+    return {size, size, style.Style == 2 ? size / 3 : 0.0};
+}
+
+void RenderArrow(Bitmap32& bitmap, const TArrowStyle& style, QPointF start, QPointF end) {
+    {
+        TGPSurface surface(bitmap, TGPSmoothing::AntiAlias);
+        TGPPen pen;
+        pen.Color = style.Color;
+        pen.Width = style.LineSize;
+        pen.EndCap = ArrowCap(style);
+        surface.DrawLine(pen, start, end);
+    }
+    bitmap.SetMasterAlpha(style.Opacity);
+}

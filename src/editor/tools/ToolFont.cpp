@@ -1,0 +1,45 @@
+#include "editor/tools/ToolFont.h"
+
+#include "editor/tools/GPDraw.h"
+
+#include <cmath>
+
+#include <QFontDialog>
+
+void StoreFont(const TToolFont& font, QString& name, TFontStyles& style, int& size) {
+    name = font.Name;
+    style = font.Style;
+    size = font.Size;
+}
+
+QFont MakeToolFont(const TToolFont& font) {
+    return MakeGPFont(font.Name, font.Size, font.Style);
+}
+
+bool ExecuteFontDialog(QWidget* parent, TToolFont& font) {
+    QFont preset(font.Name);
+    preset.setPointSize(std::max(1, font.Size));
+    preset.setBold(font.Style.Contains(TFontStyle::fsBold));
+    preset.setItalic(font.Style.Contains(TFontStyle::fsItalic));
+    preset.setUnderline(font.Style.Contains(TFontStyle::fsUnderline));
+    preset.setStrikeOut(font.Style.Contains(TFontStyle::fsStrikeOut));
+
+    QFontDialog dialog(preset, parent);
+    dialog.setObjectName(QStringLiteral("FontDialog"));
+    dialog.setWindowTitle(QStringLiteral("Font"));
+    dialog.setOption(QFontDialog::ScalableFonts);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+
+    const QFont chosen = dialog.selectedFont();
+    TFontStyles style;
+    if (chosen.bold()) style.Include(TFontStyle::fsBold);
+    if (chosen.italic()) style.Include(TFontStyle::fsItalic);
+    if (chosen.underline()) style.Include(TFontStyle::fsUnderline);
+    if (chosen.strikeOut()) style.Include(TFontStyle::fsStrikeOut);
+    font.Name = chosen.family();
+    font.Style = style;
+    font.Size = chosen.pointSize() > 0 ? chosen.pointSize()
+                                       : int(std::lround(chosen.pixelSize() * 72.0 / 96.0));
+    return true;
+}

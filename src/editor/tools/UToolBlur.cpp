@@ -1,0 +1,63 @@
+#include "editor/tools/UToolBlur.h"
+
+#include "core/UConfiguration.h"
+#include "editor/ToolHost.h"
+#include "editor/tools/UToolBlurFrame.h"
+
+#include <cstring>
+
+const TConvolutionKernel& TToolBlur::Kernel() {
+    static const TConvolutionKernel k{1, 2, 1, 2, 4, 2, 1, 2, 1};
+    return k;
+}
+
+void RenderBlurredArea(const Bitmap32& shot, const TRect& area, int radius, Bitmap32& target) {
+    target.SetSize(area.Width(), area.Height());
+    target.Clear(0);
+    const TRect over = area.Intersected(shot.BoundsRect());
+    if (over.IsEmpty()) return;
+    // Only the part over the shot is filtered: transparent pixels beyond the shot
+    // would otherwise turn opaque black and darken its edge.
+    Bitmap32 part(over.Width(), over.Height());
+    for (int y = 0; y < over.Height(); ++y) {
+        TColor32* d = part.ScanLine(y);
+        std::memset(d, 0, std::size_t(over.Width()) * sizeof(TColor32));
+        shot.CombineRow(d, shot.ScanLine(over.Top + y) + over.Left, over.Width());
+    }
+    for (int i = 0; i < radius; ++i)
+        Convolve3x3(TToolBlur::Kernel(), TToolBlur::Divisor, part);
+    const int dx = over.Left - area.Left;
+    const int dy = over.Top - area.Top;
+    for (int y = 0; y < over.Height(); ++y)
+        std::memcpy(target.ScanLine(dy + y) + dx, part.ScanLine(y),
+                    std::size_t(over.Width()) * sizeof(TColor32));
+}
+
+TToolBlur::TToolBlur(TConfiguration& config) : TToolBase(config), FRadius(config.BlurToolRadius) {
+    FShadowEnable = false;
+}
+
+void TToolBlur::PrepareBitmap() {
+    TToolBase::PrepareBitmap();
+    const TToolHost* host = GetHost();
+    if (!host) return;
+    RenderBlurredArea(host->ShotBitmap(), Location().Rounded(), FRadius, Bitmap());
+}
+
+void TToolBlur::ShowProp() {
+    TToolBase::ShowProp();
+    auto* frame = new TToolBlurFrame(nullptr);
+    frame->FBlur = this;
+    ShowFrame(frame);
+    frame->Fill();
+    PropShown();
+}
+
+void TToolBlur::SetRadius(int radius) {
+    ChangeStyle(FRadius, radius, &Config().BlurToolRadius);
+}
+
+void TToolBlur::CopyStyleTo(TToolBase& other) const {
+    // The radius only: a blurred area has no shadow to copy.
+    static_cast<TToolBlur&>(other).FRadius = FRadius;
+}

@@ -1,0 +1,40 @@
+#include "editor/tools/UToolBlurFrame.h"
+
+#include "controls/ToolBtn.h"
+#include "editor/tools/FrameControls.h"
+#include "editor/tools/UToolBlur.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSlider>
+
+using namespace framectl;
+
+TToolBlurFrame::TToolBlurFrame(QWidget* panel) : TToolFrame(panel) {
+    QHBoxLayout* row = FrameRow(this);
+    auto* sliders = new QWidget(this);
+    auto* grid = new QGridLayout(sliders);
+    grid->setContentsMargins(0, 0, 0, 0);
+    tkRadius = AddSliderRow(grid, 0, Label1, QStringLiteral("Radius"), 1, 15, lbRadius);
+    connect(tkRadius, &QSlider::valueChanged, this, [this] { tkRadiusChange(); });
+    row->addWidget(sliders, 0, Qt::AlignTop);
+    btApplyToAll = AddApplyToAll(this, row, QStringLiteral("Apply To All Blurs"));
+    btApplyToAll->OnClick = [this](TToolBtn*) { btApplyToAllClick(); };
+}
+
+void TToolBlurFrame::Fill() {
+    TFillGuard guard(*this);
+    tkRadius->setValue(FBlur->FRadius);
+    lbRadius->setText(QString::number(tkRadius->value()));
+}
+
+void TToolBlurFrame::tkRadiusChange() {
+    if (Filling()) return;
+    lbRadius->setText(QString::number(tkRadius->value()));
+    FBlur->SetRadius(tkRadius->value());
+}
+
+void TToolBlurFrame::btApplyToAllClick() {
+    FBlur->ApplyToAll();
+}

@@ -1,0 +1,47 @@
+#include "editor/tools/UToolCursor.h"
+
+#include "core/UConfiguration.h"
+#include "editor/ToolHost.h"
+#include "editor/tools/UToolCursorFrame.h"
+#include "platform/UScreenGrab.h"
+
+TToolCursor::TToolCursor(TConfiguration& config) : TToolBase(config) {
+    FShadowEnable = config.CursorToolShadowEnable;
+    FAllowResize = false;
+    FShadowColor = 0xFF7F7F7F;
+}
+
+void TToolCursor::PrepareBitmap() {
+    if (!GetIgnoreShadow()) PrepareShadow();
+}
+
+void TToolCursor::ShowProp() {
+    TToolBase::ShowProp();
+    auto* frame = new TToolCursorFrame(nullptr);
+    frame->FCursor = this;
+    ShowFrame(frame);
+    frame->Fill();
+    PropShown();
+}
+
+void TToolCursor::SetPicture(const Bitmap32& picture) {
+    Changed();
+    Bitmap().Assign(picture);
+    Bitmap().SetDrawMode(TDrawMode::dmBlend);
+    const TFloatRect& l = Location();
+    SetLocation({l.Left, l.Top, l.Left + picture.Width(), l.Top + picture.Height()});
+    PrepareShadow();
+    Changed();
+    if (TToolHost* host = GetHost()) host->UpdateSelLayer();
+}
+
+void TToolCursor::SetStandardCursor(int number) {
+    Bitmap32 picture;
+    int hotX = 0, hotY = 0; // the hot spot is not used: the corner stays
+    GetScreenCursorImage(number, picture, hotX, hotY);
+    SetPicture(picture);
+}
+
+bool* TToolCursor::ShadowDefault() {
+    return &Config().CursorToolShadowEnable;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// TToolCursor: the mouse cursor grabbed with the shot, shown as an object the user can
+// move but not resize or delete, with a grey shadow. Its picture comes from outside
+// (the grab, or a standard cursor of the theme); its size follows the picture.
+
+#include "editor/UToolBase.h"
+
+class TToolCursor : public TToolBase {
+public:
+    explicit TToolCursor(TConfiguration& config);
+
+    TToolKind Kind() const override { return TToolKind::tkCursor; }
+    // The picture is loaded from outside: only the shadow follows it.
+    void PrepareBitmap() override;
+    void ShowProp() override;
+
+    // Loads picture as the cursor's picture, keeping the top-left corner.
+    void SetPicture(const Bitmap32& picture);
+    // Swaps in the standard cursor number of the cursor table (crArrow, crHandPoint),
+    // keeping the top-left corner.
+    void SetStandardCursor(int number);
+
+protected:
+    bool* ShadowDefault() override;
+};

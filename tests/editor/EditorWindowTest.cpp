@@ -1,0 +1,510 @@
+// The editor window on the real X server: layout, size and state kept in the
+// configuration, sends, the shot frame's capture-area steps, and the view's gestures
+// driven by real pointer and keyboard input (xdotool).
+#include "support/TestWindows.h"
+
+#include "controls/ColorBtn.h"
+#include "controls/ToolBtn.h"
+#include "core/SharedImages.h"
+#include "delivery/USendTo.h"
+#include "editor/ShotInteraction.h"
+#include "editor/UEditor.h"
+#include "editor/UShot.h"
+#include "editor/UShotInfo.h"
+#include "editor/tools/UToolArrow.h"
+#include "editor/tools/UToolCursor.h"
+#include "editor/tools/UToolSequence.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Xdo(const QStringList& args) {
+    QProcess::execute(QStringLiteral("xdotool"), args);
+    QTest::qWait(60);
+}
+
+// The clipboard's PNG as xclip reads it (the event loop keeps serving meanwhile).
+QByteArray ReadClipboardPng() {
+    QProcess p;
+    p.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", "image/png", "-o"});
+    WaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000);
+    return p.readAllStandardOutput();
+}
+
+class EditorWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetGeneralDefaults(Config);
+        SetEditorDefaults(Config);
+        Config.ShowMessage = false;
+        Config.IncludeCursor = true;
+        Config.EditorWidth = 780;
+        Config.EditorHeight = 570;
+        Config.EditorWindowState = TWindowState::wsNormal;
+        Config.Enhance = {};
+        Screen.SetSize(640, 400);
+        for (int y = 0; y < Screen.Height(); ++y) {
+            TColor32* row = Screen.ScanLine(y);
+            for (int x = 0; x < Screen.Width(); ++x)
+                row[x] =
+                    0xFF000000u | (uint32_t(x & 0xFF) << 16) | (uint32_t(y & 0xFF) << 8) | 0x40;
+        }
+        Capture = {40, 30, 600, 370};
+        Cursor.SetSize(12, 12);
+        Cursor.Clear(0xFFFF00FF);
+        TEditorInput in;
+        in.Config = &Config;
+        in.Source = {&Screen, &Capture, &Shot};
+        in.CursorImage = &Cursor;
+        in.CursorPos = {100, 100};
+        in.OutputImage = &OutputImage;
+        in.SendTo = [](TSendToDestinations d) { return SendTo(d); };
+        Form = std::make_unique<TEditorForm>(in);
+        Form->Prepare();
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        QTest::qWait(100);
+        Form->activateWindow();
+        WaitFor([&] { return Form->isActiveWindow(); }, 2000);
+    }
+    void TearDown() override { Form.reset(); }
+
+    TShot& View() { return *Form->Shot(); }
+    // A viewport point (device pixels) on the screen, for xdotool.
+    QPoint Global(TFloatPoint bitmapPoint) {
+        const TFloatPoint c = View().BitmapToControl(bitmapPoint);
+        const qreal dpr = View().View()->devicePixelRatioF();
+        return View().View()->mapToGlobal(QPoint(int(c.X / dpr), int(c.Y / dpr)));
+    }
+    void Drag(TFloatPoint from, TFloatPoint to) {
+        const QPoint a = Global(from), b = Global(to);
+        const QPoint m = (a + b) / 2;
+        Xdo({"mousemove", QString::number(a.x()), QString::number(a.y()), "mousedown", "1"});
+        Xdo({"mousemove", QString::number(m.x()), QString::number(m.y())});
+        Xdo({"mousemove", QString::number(b.x()), QString::number(b.y()), "mouseup", "1"});
+    }
+    void Click(TFloatPoint at, int repeat = 1, int button = 1) {
+        const QPoint a = Global(at);
+        Xdo({"mousemove", QString::number(a.x()), QString::number(a.y()), "click", "--repeat",
+             QString::number(repeat), "--delay", "40", QString::number(button)});
+    }
+    void Arm(int toolId) { Form->ToolBtn[toolId - 1]->OnClick(Form->ToolBtn[toolId - 1]); }
+    int ObjectCount() { return View().Layers().Count(); }
+
+    TConfiguration Config;
+    Bitmap32 Screen, Shot, Cursor;
+    TRect Capture;
+    std::unique_ptr<TEditorForm> Form;
+};
+
+TEST_F(EditorWindow, LayoutHintsAndAccessibleNames) {
+    EXPECT_EQ(Form->windowTitle(), "Kapto - Annotation Editor");
+    const QStringList hints = {"Take Screen Shot",
+                               "Send to Clipboard",
+                               "Send to File",
+                               "Send to EMail",
+                               "Send to FTP",
+                               "Send to Printer",
+                               "Send to My Program",
+                               "Arrow",
+                               "Shape",
+                               "Sequence",
+                               "Text",
+                               "Blur"};
+    QStringList names;
+    for (TToolBtn* b : Form->findChildren<TToolBtn*>())
+        if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b))
+            names << a->text(QAccessible::Name);
+    for (const QString& h : hints)
+        EXPECT_TRUE(names.contains(h)) << h.toStdString();
+    EXPECT_TRUE(Form->btClipboard->toolTip().contains("Ctrl+C"));
+    EXPECT_TRUE(Form->btFile->toolTip().contains("Ctrl+S"));
+    EXPECT_EQ(View().ShotInfoFrame()->CanvasSizeText().toStdString(), "560x340");
+    ASSERT_NE(Form->CurrentShotFrame(), nullptr);
+    QAccessibleInterface* cursor =
+        QAccessible::queryAccessibleInterface(Form->CurrentShotFrame()->btCursor);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->text(QAccessible::Name), "Include Cursor");
+    EXPECT_TRUE(cursor->state().pressed); // a toggle reports its state
+}
+
+TEST_F(EditorWindow, SizeAndStateAreKeptMinimisedStoresNothing) {
+    EXPECT_EQ(Form->size(), QSize(780, 570));
+    Form->resize(1000, 700);
+    WaitFor([&] { return Form->size() == QSize(1000, 700); });
+    Form->StoreWindowState();
+    EXPECT_EQ(Config.EditorWidth, 1000);
+    EXPECT_EQ(Config.EditorHeight, 700);
+    Form->showMaximized();
+    WaitFor([&] { return Form->isMaximized() && Form->width() > 1000; });
+    Form->StoreWindowState();
+    EXPECT_EQ(Config.EditorWindowState, TWindowState::wsMaximized);
+    EXPECT_EQ(Config.EditorWidth, 1000);
+    EXPECT_EQ(Config.EditorHeight, 700);
+    Form->setWindowState(Qt::WindowMinimized);
+    Config.EditorWidth = 1;
+    Form->StoreWindowState();
+    EXPECT_EQ(Config.EditorWidth, 1);
+    EXPECT_EQ(Config.EditorWindowState, TWindowState::wsMaximized);
+}
+
+TEST_F(EditorWindow, CannotBeMadeSmallerThan600By400) {
+    Form->resize(300, 200);
+    QTest::qWait(200);
+    EXPECT_GE(Form->width(), 600);
+    EXPECT_GE(Form->height(), 400);
+}
+
+TEST_F(EditorWindow, TwoClipboardSendsWithAChangeGiveTwoPictures) {
+    Form->SendCanvas(TSendToDestination::destClipboard);
+    const QByteArray first = ReadClipboardPng();
+    ASSERT_FALSE(first.isEmpty());
+    View().FAddToolMode = true;
+    TToolBase* shape = View().AddTool(2, 50, 50);
+    View().SetObjectGeometry(shape, {50, 50, 200, 150}, {});
+    Form->SendCanvas(TSendToDestination::destClipboard);
+    const QByteArray second = ReadClipboardPng();
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(Form->isVisible());
+}
+
+TEST_F(EditorWindow, CaptureStepsKeepObjectsOverTheirContent) {
+    TShotFrame* frame = Form->CurrentShotFrame();
+    ASSERT_NE(frame, nullptr);
+    TToolBase* shape = View().AddTool(2, 0, 0);
+    View().SetObjectGeometry(shape, {100, 100, 150, 150}, {});
+    View().SetSelection(nullptr);
+    frame = Form->CurrentShotFrame();
+    EXPECT_TRUE(frame->Step(6)); // one row more at the top
+    EXPECT_EQ(Capture.Top, 29);
+    EXPECT_EQ(shape->Location(), (TFloatRect{100, 101, 150, 151}));
+    EXPECT_TRUE(frame->Step(8));
+    EXPECT_EQ(shape->Location(), (TFloatRect{101, 101, 151, 151}));
+    EXPECT_TRUE(frame->Step(2)); // a row at the bottom: objects stay
+    EXPECT_EQ(shape->Location(), (TFloatRect{101, 101, 151, 151}));
+    EXPECT_EQ(View().Bitmap().Height(), 342);
+    EXPECT_EQ(View().Bitmap().Width(), 561);
+}
+
+TEST_F(EditorWindow, HeldStepRepeatsOnItsTimersAndStopsAtTheLimit) {
+    TShotFrame* frame = Form->CurrentShotFrame();
+    Capture.Right = 630;
+    frame->StartRepeat(4);
+    EXPECT_TRUE(frame->Timer1->isActive());
+    EXPECT_FALSE(frame->Timer2->isActive());
+    WaitFor([&] { return frame->Timer2->isActive(); });
+    WaitFor([&] { return Capture.Right == 640; });
+    QTest::qWait(50);
+    EXPECT_EQ(Capture.Right, 640); // the screen's width is the limit
+    frame->StopRepeat();
+    EXPECT_FALSE(frame->Repeating());
+}
+
+TEST_F(EditorWindow, IncludeCursorAffectsTheNextSendOnly) {
+    const TFloatPoint at{100 - 40 + 3, 100 - 30 + 3}; // inside the cursor, shot coordinates
+    Form->SendCanvas(TSendToDestination::destClipboard);
+    const TRect canvas = View().GetCanvasRect();
+    auto pixel = [&] {
+        return OutputImage.ScanLine(int(at.Y) - canvas.Top)[int(at.X) - canvas.Left];
+    };
+    EXPECT_EQ(pixel(), 0xFFFF00FFu);
+    TShotFrame* frame = Form->CurrentShotFrame();
+    frame->btCursor->SetDown(false);
+    frame->btCursor->OnClick(frame->btCursor);
+    Form->SendCanvas(TSendToDestination::destClipboard);
+    EXPECT_NE(pixel(), 0xFFFF00FFu);
+    EXPECT_TRUE(Config.IncludeCursor); // the next shot starts from the setting again
+}
+
+TEST_F(EditorWindow, AddToolGesturesWithRealInput) {
+    const int base = ObjectCount();
+    // Shape: up and to the left gives the same rectangle; 50 x 9 is removed.
+    Arm(2);
+    Drag({200, 150}, {140, 110});
+    ASSERT_EQ(ObjectCount(), base + 1);
+    TToolBase* shape = View().Selection();
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->Location(), (TFloatRect{140, 110, 200, 150}));
+    EXPECT_FALSE(Form->ToolBtn[1]->Down());
+    Arm(2);
+    Drag({300, 200}, {350, 209});
+    EXPECT_EQ(ObjectCount(), base + 1);
+    // Arrow: 9 x 30 stays, 9 x 9 goes.
+    Arm(1);
+    Drag({300, 60}, {309, 90});
+    EXPECT_EQ(ObjectCount(), base + 2);
+    Arm(1);
+    Drag({400, 60}, {409, 69});
+    EXPECT_EQ(ObjectCount(), base + 2);
+    // Marker: placed by a click.
+    Arm(3);
+    Click({450, 250});
+    ASSERT_EQ(ObjectCount(), base + 3);
+    ASSERT_NE(View().Selection(), nullptr);
+    EXPECT_EQ(View().Selection()->Kind(), TToolKind::tkSequence);
+    EXPECT_EQ(View().Selection()->SequenceNumber(), 1);
+    // Blur: kept, at the bottom.
+    Arm(5);
+    Drag({20, 20}, {90, 60});
+    EXPECT_EQ(ObjectCount(), base + 4);
+    EXPECT_EQ(View().Layers().Items(0), View().Selection());
+    // Text: the editor opens for a kept box; a plain click leaves nothing.
+    bool editorSeen = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            editorSeen = true;
+            modal->close();
+        }
+    });
+    closer.start(50);
+    Arm(4);
+    Drag({250, 260}, {380, 320});
+    EXPECT_TRUE(editorSeen);
+    EXPECT_EQ(ObjectCount(), base + 5);
+    Arm(4);
+    Click({100, 300});
+    EXPECT_EQ(ObjectCount(), base + 5);
+
+    // The editor window with a few objects, for a look.
+    Form->grab().save(QCoreApplication::applicationDirPath() + "/editor-window.png");
+}
+
+TEST_F(EditorWindow, PressAndDragOfAnUnselectedObjectMovesItAtOnce) {
+    TToolBase* shape = View().AddTool(2, 0, 0);
+    View().SetObjectGeometry(shape, {100, 100, 200, 180}, {});
+    View().SetSelection(nullptr);
+    Drag({150, 140}, {180, 160});
+    EXPECT_EQ(View().Selection(), shape);
+    EXPECT_EQ(shape->Location(), (TFloatRect{130, 120, 230, 200}));
+}
+
+TEST_F(EditorWindow, WheelPanAndDoubleClick) {
+    Click({300, 200});
+    const TFloatPoint p{300, 200};
+    const QPoint g = Global(p);
+    Xdo({"mousemove", QString::number(g.x()), QString::number(g.y()), "click", "--repeat", "10",
+         "--delay", "20", "5"});
+    EXPECT_DOUBLE_EQ(View().Scale(), 0.2);
+    Xdo({"click", "--repeat", "30", "--delay", "20", "4"});
+    EXPECT_DOUBLE_EQ(View().Scale(), 6.0);
+    EXPECT_EQ(View().ShotInfoFrame()->ScaleText(), "600%");
+    const int h = View().HorzScrollBar()->value();
+    Xdo({"mousedown", "1"});
+    Xdo({"mousemove_relative", "--", "-40", "0"});
+    Xdo({"mouseup", "1"});
+    EXPECT_EQ(View().HorzScrollBar()->value(), h + 40);
+    Xdo({"click", "--repeat", "2", "--delay", "60", "1"});
+    EXPECT_DOUBLE_EQ(View().Scale(), 1.0);
+}
+
+TEST_F(EditorWindow, ObjectMenuDeleteAndKeyboard) {
+    TShotInteraction* in = Form->Interaction();
+    View().SetSelection(View().CursorObj());
+    in->ObjectMenuPopup();
+    const QList<QAction*> actions = in->ObjectMenu()->actions();
+    EXPECT_FALSE(actions[0]->isEnabled()); // the cursor cannot be deleted
+    EXPECT_TRUE(actions[2]->isEnabled());
+    TToolBase* blur = View().AddTool(5, 10, 10);
+    View().SetObjectGeometry(blur, {10, 10, 60, 60}, {});
+    in->ObjectMenuPopup();
+    EXPECT_TRUE(actions[0]->isEnabled());
+    EXPECT_FALSE(actions[2]->isEnabled());
+
+    TToolBase* shape = View().AddTool(2, 0, 0);
+    View().SetObjectGeometry(shape, {100, 100, 112, 150}, {});
+    View().View()->setFocus();
+    QTest::qWait(50);
+    Xdo({"key", "ctrl+Right"});
+    EXPECT_EQ(shape->Location(), (TFloatRect{101, 100, 113, 150}));
+    Xdo({"key", "shift+Left"});
+    Xdo({"key", "shift+Left"});
+    Xdo({"key", "shift+Left"});
+    EXPECT_DOUBLE_EQ(shape->Location().Width(), 10);
+    const int count = ObjectCount();
+    Xdo({"key", "Delete"});
+    EXPECT_EQ(ObjectCount(), count - 1);
+
+    // Nothing selected: the keys step the capture area instead.
+    View().SetSelection(nullptr);
+    View().View()->setFocus();
+    Xdo({"key", "ctrl+Left"});
+    EXPECT_EQ(Capture.Right, 599);
+    Xdo({"key", "shift+Up"});
+    EXPECT_EQ(Capture.Top, 29);
+}
+
+TEST_F(EditorWindow, ScaleMenuChecksTheCurrentScaleOnly) {
+    TShotInfoFrame* info = View().ShotInfoFrame();
+    View().SetScale(0.8);
+    info->ppmScalePopup();
+    int checked = 0;
+    for (QAction* a : info->ppmScale->actions())
+        if (a->isChecked()) {
+            ++checked;
+            EXPECT_EQ(a->text(), "80%");
+        }
+    EXPECT_EQ(checked, 1);
+    View().SetScale(1.2);
+    info->ppmScalePopup();
+    for (QAction* a : info->ppmScale->actions())
+        EXPECT_FALSE(a->isChecked());
+    info->itScale100Click(50);
+    EXPECT_DOUBLE_EQ(View().Scale(), 0.5);
+    EXPECT_EQ(info->ScaleText(), "50%");
+}
+
+TEST_F(EditorWindow, ClickedToolButtonArmsAlsoWhenReleased) {
+    Form->ToolBtn[0]->SetDown(true);
+    Arm(1);
+    Form->ToolBtn[0]->SetDown(false);
+    Arm(1);
+    EXPECT_TRUE(Form->Interaction()->Gesture().Armed());
+    EXPECT_EQ(Form->Interaction()->Gesture().ToolId(), 1);
+}
+
+} // namespace
+
+namespace {
+
+bool SamePicture(const Bitmap32& a, const Bitmap32& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        if (!std::equal(a.ScanLine(y), a.ScanLine(y) + a.Width(), b.ScanLine(y))) return false;
+    return true;
+}
+
+class EditorUndo : public EditorWindow {
+protected:
+    TToolBase* AddShape(const TFloatRect& r) {
+        TToolBase* shape = View().AddTool(2, int(r.Left), int(r.Top));
+        View().SetObjectGeometry(shape, r, {});
+        Form->Interaction()->OnObjectAdded(shape);
+        return shape;
+    }
+    Bitmap32 Canvas() {
+        Bitmap32 b;
+        View().GetCanvasImage(b);
+        return b;
+    }
+};
+
+TEST_F(EditorUndo, EveryKindOfChangeUndoesAndRedoesExactly) {
+    QUndoStack* undo = Form->UndoStack();
+    TToolBase* first = AddShape({50, 50, 150, 120});
+    TToolBase* second = AddShape({100, 80, 220, 200});
+    const struct {
+        const char* Name;
+        std::function<void()> Action;
+    } cases[] = {
+        {"add",
+         [&] {
+             AddShape({500, 40, 600, 90});
+         }}, // beyond the shot: the canvas grows
+        {"move",
+         [&] {
+             const TFloatRect old = second->Location();
+             View().SetObjectGeometry(second, old.Translated(17, -9), {});
+             View().SetSelection(second);
+             Form->Interaction()->OnGeometryChanged(second, old, {});
+         }},
+        {"z-order",
+         [&] {
+             View().SetSelection(second);
+             Form->Interaction()->ObjectMenuClick(8);
+         }},
+        {"delete",
+         [&] {
+             View().SetSelection(first);
+             Form->Interaction()->DeleteSelection();
+         }},
+        {"background",
+         [&] {
+             View().SetSelection(nullptr);
+             TShotFrame* f = Form->CurrentShotFrame();
+             f->clbBackgroundColor->SetSelectedColor(0x0000FF00);
+             f->clbBackgroundColor->OnColorSelected(f->clbBackgroundColor);
+         }},
+        {"cursor",
+         [&] {
+             View().SetSelection(nullptr);
+             TShotFrame* f = Form->CurrentShotFrame();
+             f->btCursor->SetDown(false);
+             f->btCursor->OnClick(f->btCursor);
+         }},
+        {"capture area",
+         [&] {
+             View().SetSelection(nullptr);
+             TShotFrame* f = Form->CurrentShotFrame();
+             for (int tag : {6, 6, 8, 2, 4})
+                 f->Step(tag);
+             f->FinishSteps(); // one press-and-hold: one step in the history
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Bitmap32 before = Canvas();
+        const TRect captureBefore = Capture;
+        const int count = undo->count();
+        c.Action();
+        EXPECT_EQ(undo->count(), count + 1);
+        const Bitmap32 after = Canvas();
+        EXPECT_FALSE(SamePicture(before, after));
+        undo->undo();
+        EXPECT_TRUE(SamePicture(Canvas(), before));
+        EXPECT_EQ(Capture, captureBefore);
+        undo->redo();
+        EXPECT_TRUE(SamePicture(Canvas(), after));
+    }
+    // Undo never touches the tool defaults; the canvas colour is the editor's own.
+    const TColor fill = Config.ShapeToolFillColor;
+    while (undo->canUndo())
+        undo->undo();
+    EXPECT_EQ(Config.ShapeToolFillColor, fill);
+}
+
+TEST_F(EditorUndo, MarkerDeleteUndoRestoresTheNumbers) {
+    TToolBase* m[3];
+    for (int i = 0; i < 3; ++i) {
+        View().FAddToolMode = true;
+        m[i] = View().AddTool(3, 100 + 60 * i, 100);
+        Form->Interaction()->OnObjectAdded(m[i]);
+    }
+    View().SetSelection(m[1]);
+    Form->Interaction()->DeleteSelection();
+    EXPECT_EQ(m[2]->SequenceNumber(), 2);
+    Form->UndoStack()->undo();
+    EXPECT_EQ(m[0]->SequenceNumber(), 1);
+    EXPECT_EQ(m[1]->SequenceNumber(), 2);
+    EXPECT_EQ(m[2]->SequenceNumber(), 3);
+}
+
+TEST_F(EditorUndo, ADragIsOneStepAndSendingKeepsTheHistory) {
+    TToolBase* shape = AddShape({100, 100, 200, 180});
+    View().SetSelection(nullptr);
+    const int count = Form->UndoStack()->count();
+    Drag({150, 140}, {190, 170}); // several moves in between
+    EXPECT_EQ(shape->Location(), (TFloatRect{140, 130, 240, 210}));
+    EXPECT_EQ(Form->UndoStack()->count(), count + 1);
+    Form->SendCanvas(TSendToDestination::destClipboard);
+    EXPECT_EQ(Form->UndoStack()->count(), count + 1);
+    View().View()->setFocus();
+    Xdo({"key", "ctrl+z"});
+    EXPECT_EQ(shape->Location(), (TFloatRect{100, 100, 200, 180}));
+    Xdo({"key", "ctrl+y"});
+    EXPECT_EQ(shape->Location(), (TFloatRect{140, 130, 240, 210}));
+}
+
+} // namespace
