@@ -160,6 +160,44 @@ TEST(BlurBitmap, MatchesPlainRunningSumsOnMixedAlpha) {
     AllowWideBlur(true);
 }
 
+TEST(BlurBitmap, MostlyTransparentPicturesMatchToo) {
+    // Content in a few places of a cleared picture, as in a shadow: the blur skips
+    // what stays 0, at every distance from the content and the edges.
+    const auto sparse = [](int w, int h, std::uint32_t seed) {
+        Bitmap32 b(w, h);
+        b.Clear(0);
+        const Bitmap32 noise = RandomBitmap(w, h, seed);
+        for (int i = 0; i < std::min(w, h); ++i) // a diagonal band
+            for (int d = 0; d < 3 && i + d < w; ++d)
+                b.SetPixel(i + d, i, noise.Pixel(i + d, i));
+        b.SetPixel(w - 1, 0, 0xFF102030);             // a corner pixel
+        b.SetPixel(w / 2, h - 1, 0x00FFFFFF);         // no alpha but a colour
+        b.FillRect({1, h - 6, 7, h - 4}, 0x80FF0000); // a small block
+        return b;
+    };
+    struct Case {
+        int w, h, radius, passes;
+    };
+    const Case cases[] = {{90, 70, 1, 2}, {130, 40, 3, 3}, {40, 130, 2, 1}, {70, 70, 20, 2}};
+    for (bool wide : {true, false}) {
+        AllowWideBlur(wide);
+        std::uint32_t seed = 40;
+        for (const Case& c : cases) {
+            Bitmap32 b = sparse(c.w, c.h, ++seed);
+            Bitmap32 expected(b);
+            ReferenceBlur(expected, c.radius, c.passes);
+            BlurBitmap(b, c.radius, c.passes);
+            EXPECT_TRUE(SamePixels(b, expected)) << c.w << "x" << c.h << " radius " << c.radius
+                                                 << " passes " << c.passes << " wide " << wide;
+        }
+    }
+    AllowWideBlur(true);
+    Bitmap32 empty(50, 50);
+    empty.Clear(0);
+    BlurBitmap(empty, 2, 2);
+    EXPECT_TRUE(SamePixels(empty, SolidBitmap(50, 50, 0)));
+}
+
 TEST(BlurBitmap, TwoThreadsGiveTheSingleThreadedResult) {
     const Bitmap32 source = RandomBitmap(700, 450, 99);
     Bitmap32 one(source), two(source), expected(source);
