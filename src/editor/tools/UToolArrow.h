@@ -20,7 +20,7 @@ public:
 
     // Sets the location from the two points (the view moves points, then calls this
     // and PrepareBitmap).
-    void CalculateLocation();
+    void CalculateLocation() override;
 
     TArrowStyle Style() const { return {FColor, FLineSize, FArrowSize, FOpacity, FStyle}; }
     void SetColor(TColor32 color);
