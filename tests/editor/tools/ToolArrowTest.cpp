@@ -1,6 +1,6 @@
 // The arrow object in a layer collection: defaults, placement, rendering with its
 // shadow and opacity, alpha hit testing, and its properties frame.
-#include "../TestTools.h"
+#include "editor/TestTools.h"
 
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
