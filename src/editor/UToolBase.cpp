@@ -66,7 +66,12 @@ void TToolBase::PropShown() const {
 }
 
 void TToolBase::SetShadowEnable(bool on) {
-    ChangeStyle(FShadowEnable, on, ShadowDefault());
+    Changed(); // the old shadow
+    FShadowEnable = on;
+    // The picture does not depend on the flag: only the shadow is rebuilt.
+    if (on && !GetIgnoreShadow()) PrepareShadow();
+    Changed();
+    if (bool* stored = ShadowDefault()) *stored = on;
 }
 
 void TToolBase::CopyStyleTo(TToolBase& other) const {

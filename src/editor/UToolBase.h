@@ -45,6 +45,8 @@ public:
     // Shows the object's properties frame in the view's properties panel.
     virtual void ShowProp();
 
+    // Objects drawn from points (FPoints) derive their location from them.
+    virtual void CalculateLocation() {}
     // The numbered marker's number (0 for other objects).
     virtual int SequenceNumber() const { return 0; }
     virtual void SetSequenceNumber(int number) { (void)number; }

@@ -3,19 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-TFloatRect ArrowLocation(QPointF start, QPointF end) {
-    return {
-        std::min(start.x(), end.x()) - kArrowMargin, std::min(start.y(), end.y()) - kArrowMargin,
-        std::max(start.x(), end.x()) + kArrowMargin, std::max(start.y(), end.y()) + kArrowMargin};
+TFloatRect ArrowLocation(TFloatPoint start, TFloatPoint end) {
+    return {std::min(start.X, end.X) - kArrowMargin, std::min(start.Y, end.Y) - kArrowMargin,
+            std::max(start.X, end.X) + kArrowMargin, std::max(start.Y, end.Y) + kArrowMargin};
 }
 
 QSize LocationBitmapSize(const TFloatRect& location) {
-    return {int(std::nearbyint(location.Right - location.Left)),
-            int(std::nearbyint(location.Bottom - location.Top))};
+    return {RoundHalfEven(location.Width()), RoundHalfEven(location.Height())};
 }
 
-QPointF ArrowLocalPoint(QPointF point, const TFloatRect& location) {
-    return {std::nearbyint(point.x() - location.Left), std::nearbyint(point.y() - location.Top)};
+QPointF ArrowLocalPoint(TFloatPoint point, const TFloatRect& location) {
+    return {double(RoundHalfEven(point.X - location.Left)),
+            double(RoundHalfEven(point.Y - location.Top))};
 }
 
 TGPArrowCap ArrowCap(const TArrowStyle& style) {

@@ -4,7 +4,7 @@
 // and the rendering itself.
 
 #include "editor/tools/GPDraw.h"
-#include "gfx/BitmapLayer.h"
+#include "gfx/FloatRect.h"
 
 #include <QPointF>
 #include <QSize>
@@ -23,11 +23,11 @@ struct TArrowStyle {
 inline constexpr double kArrowMargin = 40;
 
 // The bounding box of the two points grown by kArrowMargin on every side.
-TFloatRect ArrowLocation(QPointF start, QPointF end);
+TFloatRect ArrowLocation(TFloatPoint start, TFloatPoint end);
 // The bitmap size for a location: its width and height rounded, halves to even.
 QSize LocationBitmapSize(const TFloatRect& location);
 // A point of the shot in the bitmap of the given location, rounded, halves to even.
-QPointF ArrowLocalPoint(QPointF point, const TFloatRect& location);
+QPointF ArrowLocalPoint(TFloatPoint point, const TFloatRect& location);
 // The head for a style: ArrowSize pen widths high and wide, notched by a third of its
 // height for style 2.
 TGPArrowCap ArrowCap(const TArrowStyle& style);

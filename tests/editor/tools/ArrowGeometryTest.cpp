@@ -11,7 +11,7 @@ std::uint32_t Alpha(const Bitmap32& b, int x, int y) {
 // A horizontal arrow from (100, 100) to (300, 100): location (60, 60, 340, 140), so the
 // line runs along y = 40 of the bitmap from x = 40 to its tip at x = 240.
 Bitmap32 HorizontalArrow(const TArrowStyle& style) {
-    const QPointF p0(100, 100), p1(300, 100);
+    const TFloatPoint p0{100, 100}, p1{300, 100};
     const TFloatRect loc = ArrowLocation(p0, p1);
     const QSize size = LocationBitmapSize(loc);
     Bitmap32 b(size.width(), size.height());
