@@ -3,7 +3,12 @@
 #include "core/UConfiguration.h"
 #include "editor/ToolFrame.h"
 #include "editor/UShotInfo.h"
+#include "editor/tools/UToolArrow.h"
+#include "editor/tools/UToolBlur.h"
 #include "editor/tools/UToolCursor.h"
+#include "editor/tools/UToolSequence.h"
+#include "editor/tools/UToolShape.h"
+#include "editor/tools/UToolText.h"
 #include "enhance/EdgeEffect.h"
 #include "enhance/UEnhance.h"
 #include "platform/CursorTable.h"
@@ -69,6 +74,46 @@ void TShot::Adopt(TToolBase* object) {
         if (OnLayerMouseDown) OnLayerMouseDown(layer, args);
     };
     if (object->Kind() == TToolKind::tkBlur) object->SendToBack();
+}
+
+TToolBase* TShot::AddTool(int x, int y) {
+    const TFloatRect at{double(x), double(y), double(x), double(y)};
+    TToolBase* object = nullptr;
+    switch (TToolKind(FAddToolID)) {
+    case TToolKind::tkArrow: {
+        auto* arrow = AddObject<TToolArrow>();
+        arrow->FPoints = {{double(x), double(y)}, {double(x), double(y)}};
+        arrow->CalculateLocation();
+        object = arrow;
+        break;
+    }
+    case TToolKind::tkShape:
+        object = AddObject<TToolShape>();
+        break;
+    case TToolKind::tkSequence: {
+        auto* marker = AddObject<TToolSequence>();
+        marker->FNumber = NextSequenceNumber();
+        object = marker;
+        break;
+    }
+    case TToolKind::tkText:
+        object = AddObject<TToolText>();
+        break;
+    case TToolKind::tkBlur:
+        object = AddObject<TToolBlur>();
+        break;
+    default:
+        break;
+    }
+    if (object) {
+        if (object->FPoints.empty()) object->SetLocation(at);
+        object->PrepareBitmap();
+        object->Changed();
+        FAddToolObject = object;
+        SetSelection(object);
+    }
+    FCursorObj->BringToFront();
+    return object;
 }
 
 void TShot::LoadImage(Bitmap32& screenImage, const TRect& captureRect, Bitmap32& shotImage) {

@@ -72,6 +72,13 @@ public:
         return object;
     }
 
+    // Creates the object of FAddToolID at bitmap point (x, y), as a press of the
+    // add-tool gesture does: a zero-size object there (an arrow with both points on
+    // it, a marker numbered next and sized around it, a blurred area at the bottom),
+    // selected; the cursor object comes to the top. Returns the object, or null for
+    // an id without one.
+    TToolBase* AddTool(int x, int y);
+
     TToolBase* Selection() const { return FSelection; }
     void SetSelection(TToolBase* value);
     void UpdateSelLayer() override;

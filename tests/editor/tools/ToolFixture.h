@@ -3,10 +3,13 @@
 // settings, for the tool objects' tests.
 
 #include "editor/TestTools.h"
+#include "editor/UShot.h"
 #include "gfx/LayerCollection.h"
 
 #include <QWidget>
+
 #include <gtest/gtest.h>
+#include <memory>
 
 class ToolFixture : public ::testing::Test {
 protected:
@@ -34,6 +37,34 @@ protected:
     TTestHost Host;
     QWidget Panel;
     TLayerCollection Layers;
+};
+
+// A real shot view over a shot picture, for what goes through the view.
+class ShotFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetEditorDefaults(Config);
+        Shot = std::make_unique<TShot>(nullptr, &Panel, Config);
+    }
+    void TearDown() override { Shot.reset(); }
+    // Shows shot (already enhanced) as the capture of its own size.
+    void Show(const Bitmap32& shot) { Shot->ShowShot(shot, shot.BoundsRect()); }
+    // Creates the object of tool id at (x, y) as an add-tool press does.
+    template <class T> T* AddTool(TToolKind id, int x, int y) {
+        Shot->FAddToolID = int(id);
+        return static_cast<T*>(Shot->AddTool(x, y));
+    }
+    // Creates the object and drags it out to r.
+    template <class T> T* AddTool(TToolKind id, const TFloatRect& r) {
+        T* t = AddTool<T>(id, int(r.Left), int(r.Top));
+        t->SetLocation(r);
+        t->PrepareBitmap();
+        return t;
+    }
+
+    TConfiguration Config;
+    QWidget Panel;
+    std::unique_ptr<TShot> Shot;
 };
 
 inline std::uint32_t AlphaAt(const Bitmap32& b, int x, int y) {

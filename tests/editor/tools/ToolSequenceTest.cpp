@@ -3,18 +3,19 @@
 #include "ToolFixture.h"
 
 #include "editor/tools/GPDraw.h"
-#include "editor/tools/ToolCreate.h"
 #include "editor/tools/UToolSequence.h"
 
 #include <cmath>
 
 namespace {
 
-class ToolSequence : public ToolFixture {
+class ToolSequence : public ShotFixture {
 protected:
+    // A marker placed at (x, y) and given number.
     TToolSequence* Marker(int x, int y, int number) {
-        return static_cast<TToolSequence*>(
-            CreateTool(int(TToolKind::tkSequence), Layers, Config, x, y, number));
+        auto* m = AddTool<TToolSequence>(TToolKind::tkSequence, x, y);
+        m->SetSequenceNumber(number);
+        return m;
     }
     TFloatPoint Centre(const TToolBase* t) const {
         const TFloatRect& l = t->Location();
@@ -28,7 +29,8 @@ TEST_F(ToolSequence, SideFollowsTheNumberAndTheFont) {
     const int frame = 2 * Config.SequenceToolBorderSize + 2 * TToolSequence::TextMargin;
     for (int number : {1, 10, 100}) {
         const QSizeF text = MeasureGPString(QString::number(number), font);
-        const int side = std::max(int(std::ceil(text.width())), int(std::ceil(text.height()))) + frame;
+        const int side =
+            std::max(int(std::ceil(text.width())), int(std::ceil(text.height()))) + frame;
         TToolSequence* m = Marker(200, 150, number);
         EXPECT_EQ(m->Bitmap().Width(), side) << number;
         EXPECT_EQ(m->Bitmap().Height(), side) << number;
@@ -68,10 +70,10 @@ TEST_F(ToolSequence, PaintedBadge) {
     TToolSequence* square = Marker(100, 100, 8);
     const Bitmap32& s = square->Bitmap();
     const int side = s.Width();
-    EXPECT_EQ(s.Pixel(2, 2), 0xFFFF0000u);               // the square's border corner
-    EXPECT_EQ(s.Pixel(side / 2, 5), 0xFF000000u);        // the fill
-    EXPECT_EQ(s.Pixel(side - 1, side - 1), 0u);          // 2 pixels free right and below
-    bool white = false;                                  // the number, in the middle
+    EXPECT_EQ(s.Pixel(2, 2), 0xFFFF0000u);        // the square's border corner
+    EXPECT_EQ(s.Pixel(side / 2, 5), 0xFF000000u); // the fill
+    EXPECT_EQ(s.Pixel(side - 1, side - 1), 0u);   // 2 pixels free right and below
+    bool white = false;                           // the number, in the middle
     for (int x = side / 2 - 4; x < side / 2 + 4; ++x)
         white = white || s.Pixel(x, side / 2) == 0xFFFFFFFFu;
     EXPECT_TRUE(white);
@@ -91,23 +93,26 @@ TEST_F(ToolSequence, OpacityFadesTheWholeMarkerAndZeroSkipsTheFill) {
     EXPECT_EQ(m->Bitmap().MasterAlpha(), 0);
     const int side = m->Bitmap().Width();
     EXPECT_EQ(m->Bitmap().Pixel(side / 2, 5), 0u); // no fill drawn
-    EXPECT_TRUE(m->HitTest(100, 100));              // still selectable
+    const TFloatPoint at = Shot->Layers().BitmapToViewport(TFloatPoint{100, 100});
+    EXPECT_TRUE(m->HitTest(int(at.X), int(at.Y))); // still selectable
 }
 
-TEST_F(ToolSequence, NumberingFillsTheGapOfADeletedMarker) {
-    EXPECT_EQ(NextSequenceNumber(Layers), 1);
-    TToolSequence* m1 = Marker(10, 10, NextSequenceNumber(Layers));
-    TToolSequence* m2 = Marker(60, 10, NextSequenceNumber(Layers));
-    TToolSequence* m3 = Marker(110, 10, NextSequenceNumber(Layers));
-    Add<TTestTool>({0, 0, 5, 5}); // not a marker: no number
+TEST_F(ToolSequence, NumberingThroughTheView) {
+    const auto place = [&](int x) { return AddTool<TToolSequence>(TToolKind::tkSequence, x, 10); };
+    TToolSequence* m1 = place(10);
+    TToolSequence* m2 = place(60);
+    AddTool<TToolBase>(TToolKind::tkShape, 0, 0); // not a marker: no number
+    TToolSequence* m3 = place(110);
+    EXPECT_EQ(m1->FNumber, 1);
+    EXPECT_EQ(m2->FNumber, 2);
     EXPECT_EQ(m3->FNumber, 3);
-    (void)m1;
 
-    const int deleted = m2->FNumber;
-    Layers.Delete(Layers.IndexOf(m2));
-    RenumberSequences(Layers, deleted);
+    const int side = m3->Bitmap().Width();
+    Shot->SetSelection(m2);
+    Shot->DeleteSelected();
     EXPECT_EQ(m3->FNumber, 2);
-    EXPECT_EQ(NextSequenceNumber(Layers), 3);
+    EXPECT_EQ(m3->Bitmap().Width(), side); // re-rendered, same size for one digit
+    EXPECT_EQ(place(160)->FNumber, 3);
 }
 
 TEST_F(ToolSequence, ApplyToAllKeepsNumbersAndCentres) {

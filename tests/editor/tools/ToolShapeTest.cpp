@@ -36,16 +36,11 @@ TEST_F(ToolShape, FiguresByStyleAndRadius) {
         int X, Y;
         bool Inked;
     } cases[] = {
-        {"square corner", 1, 0, 0, 0, true},
-        {"rounded corner cut", 1, 5, 0, 0, false},
-        {"rounded corner inside", 1, 5, 3, 3, true},
-        {"rounded straight side", 1, 5, 0, 14, true},
-        {"capsule end cut", 1, 20, 3, 3, false},
-        {"capsule end", 1, 20, 1, 14, true},
-        {"ellipse corner cut", 2, 20, 5, 3, false},
-        {"ellipse middle", 2, 0, 49, 14, true},
-        {"beyond the figure", 1, 0, 98, 14, false},
-        {"unknown style", 3, 0, 49, 14, false},
+        {"square corner", 1, 0, 0, 0, true},         {"rounded corner cut", 1, 5, 0, 0, false},
+        {"rounded corner inside", 1, 5, 3, 3, true}, {"rounded straight side", 1, 5, 0, 14, true},
+        {"capsule end cut", 1, 20, 3, 3, false},     {"capsule end", 1, 20, 1, 14, true},
+        {"ellipse corner cut", 2, 20, 5, 3, false},  {"ellipse middle", 2, 0, 49, 14, true},
+        {"beyond the figure", 1, 0, 98, 14, false},  {"unknown style", 3, 0, 49, 14, false},
     };
     for (const Case& c : cases) {
         TToolShape* s = Shape({0, 0, 100, 30}, c.Style, c.Radius, 0, 255);

@@ -78,7 +78,7 @@ TEST_F(ToolText, RectanglesLeaveRoomForBorderAndPadding) {
     // The text spans 6 .. 96: the padding moves only the left and top edges in.
     EXPECT_EQ(t->TextRect(100, 50), QRectF(6, 6, 90, 40));
     EXPECT_EQ(t->FTextData, "double click to edit");
-    EXPECT_EQ(t->Bitmap().Pixel(1, 25), 0xFFFFFFFFu); // white frame line
+    EXPECT_EQ(t->Bitmap().Pixel(1, 25), 0xFFFFFFFFu);            // white frame line
     EXPECT_EQ(color32::AlphaOf(t->Bitmap().Pixel(20, 3)), 230u); // the fill's opacity
 }
 
