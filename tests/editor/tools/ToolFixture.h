@@ -47,8 +47,11 @@ protected:
         Shot = std::make_unique<TShot>(nullptr, &Panel, Config);
     }
     void TearDown() override { Shot.reset(); }
-    // Shows shot (already enhanced) as the capture of its own size.
-    void Show(const Bitmap32& shot) { Shot->ShowShot(shot, shot.BoundsRect()); }
+    // Shows shot (already enhanced) as the capture of its own size, without cursor.
+    void Show(const Bitmap32& shot) {
+        Shot->ShowShot(shot, shot.BoundsRect());
+        Shot->SetCursorVisible(false);
+    }
     // Creates the object of tool id at (x, y) as an add-tool press does.
     template <class T> T* AddTool(TToolKind id, int x, int y) {
         Shot->FAddToolID = int(id);
@@ -58,8 +61,24 @@ protected:
     template <class T> T* AddTool(TToolKind id, const TFloatRect& r) {
         T* t = AddTool<T>(id, int(r.Left), int(r.Top));
         t->SetLocation(r);
+        Shot->UpdateSelLayer();
         t->PrepareBitmap();
         return t;
+    }
+
+    // Viewport pixel of a bitmap point.
+    QPoint V(double x, double y) const {
+        const TFloatPoint v = Shot->BitmapToControl(TFloatPoint{x, y});
+        return {RoundHalfEven(v.X), RoundHalfEven(v.Y)};
+    }
+    // A left-button drag from bitmap point a to b through the layers, as the view
+    // delivers it.
+    void Drag(TFloatPoint a, TFloatPoint b) {
+        TLayerCollection& l = Shot->Layers();
+        const QPoint p = V(a.X, a.Y), q = V(b.X, b.Y);
+        l.MouseDown({Qt::LeftButton, Qt::LeftButton, {}, false, p.x(), p.y()});
+        l.MouseMove({Qt::NoButton, Qt::LeftButton, {}, false, q.x(), q.y()});
+        l.MouseUp({Qt::LeftButton, {}, {}, false, q.x(), q.y()});
     }
 
     TConfiguration Config;
