@@ -32,7 +32,7 @@ TArrowStyle BenchStyle() {
 // Clear and draw, as the object's own bitmap is re-rendered on every change.
 void BM_ArrowRender(benchmark::State& state) {
     const TArrowCase c = Case(int(state.range(0)));
-    const TFloatRect loc = ArrowLocation(c.Start, c.End);
+    const TFloatRect loc = ArrowLocation(c.Start, c.End, ArrowMargin(BenchStyle()));
     const QSize size = LocationBitmapSize(loc);
     Bitmap32 b;
     for (auto _ : state) {

@@ -4,8 +4,8 @@
 // destination numbering its names automatically. The file's size is reported.
 #include "core/SharedImages.h"
 #include "core/UConfiguration.h"
-#include "core/UTake.h"
 #include "platform/CapturePlatform.h"
+#include "take/UTake.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,17 +5,12 @@
 
 #include "core/TSet.h"
 #include "gfx/Color32.h"
+#include "platform/ShortCut.h"
 
 #include <array>
 #include <cstdint>
 
 #include <QString>
-
-// 16-bit hotkey: low byte a virtual-key code, plus these modifier bits.
-using TShortCut = std::uint16_t;
-constexpr TShortCut scShift = 0x2000;
-constexpr TShortCut scCtrl = 0x4000;
-constexpr TShortCut scAlt = 0x8000;
 
 using TFileName = QString;
 
@@ -73,7 +68,7 @@ struct TConfiguration {
     TEnhanceStyles Enhance;
     TSendToDestinations Destinations;
     TShortCut Hotkey = 0;
-    bool RightMouseButton = false; // reserved
+    bool RightMouseButton = false;   // reserved
     std::int32_t ActivationTime = 0; // reserved
     bool IncludeCursor = false;
     bool LargeCrosshair = false;

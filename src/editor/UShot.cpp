@@ -32,6 +32,17 @@ constexpr TCursorPicture kCursors[] = {
     {4, ":/editor/text.png", 7, 7},
     {5, ":/editor/blur.png", 7, 7},
 };
+
+bool IsOpaque(const Bitmap32& b) {
+    for (int y = 0; y < b.Height(); ++y) {
+        const TColor32* p = b.ScanLine(y);
+        TColor32 all = 0xFF000000;
+        for (int x = 0, n = b.Width(); x < n; ++x)
+            all &= p[x];
+        if ((all >> 24) != 0xFF) return false;
+    }
+    return true;
+}
 } // namespace
 
 TShot::TShot(QWidget* parent, QWidget* panelProp, TConfiguration& config)
@@ -124,7 +135,9 @@ void TShot::LoadImage(Bitmap32& screenImage, const TRect& captureRect, Bitmap32&
 void TShot::ShowShot(const Bitmap32& shot, const TRect& captureRect) {
     FCaptureRect = captureRect;
     Bitmap().Assign(shot);
-    Bitmap().SetDrawMode(TDrawMode::dmBlend);
+    // Shown blended over the canvas colour; a shot without any transparent pixel is
+    // copied instead, which looks the same and repaints faster.
+    Bitmap().SetDrawMode(IsOpaque(shot) ? TDrawMode::dmOpaque : TDrawMode::dmBlend);
     BitmapChanged();
     UpdateCanvasDimensions();
 }
@@ -292,7 +305,14 @@ void TShot::SelLayerUserChange() {
 }
 
 void TShot::PaintShotBackground(Bitmap32& buffer, const TRect& clip) {
-    PaintCheckerboard(buffer, clip);
+    // The checkerboard around the canvas, the canvas colour around an opaque shot:
+    // nothing is painted twice.
     const TRect canvas = BitmapToControl(TFloatRect::From(GetCanvasRect())).Rounded();
-    buffer.FillRect(canvas.Intersected(clip), color32::FromColor(FConfig.EditorBackgroundColor));
+    ForEachPartOutside(clip, canvas, [&](const TRect& r) { PaintCheckerboard(buffer, r); });
+    const TRect shot = Bitmap().DrawMode() == TDrawMode::dmOpaque
+                           ? BitmapToControl(TFloatRect::From(Bitmap().BoundsRect())).Rounded()
+                           : TRect{};
+    const TColor32 colour = color32::FromColor(FConfig.EditorBackgroundColor);
+    ForEachPartOutside(canvas.Intersected(clip), shot,
+                       [&](const TRect& r) { buffer.FillRect(r, colour); });
 }

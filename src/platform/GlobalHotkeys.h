@@ -3,7 +3,7 @@
 // when the user presses it, whichever window has the focus. Presses while one of our
 // own windows holds a keyboard grab (the capture overlay) are not reported.
 
-#include "core/UConfiguration.h"
+#include "platform/ShortCut.h"
 
 #include <memory>
 

@@ -4,12 +4,16 @@
 // hotkey, and the conversions to and from QKeySequence, the hot-key entry control's
 // value, whose text is the shortcut's display text.
 
-#include "core/UConfiguration.h"
-
 #include <cstdint>
 
 #include <QKeySequence>
 #include <QString>
+
+// 16-bit hotkey: low byte a virtual-key code, plus these modifier bits.
+using TShortCut = std::uint16_t;
+constexpr TShortCut scShift = 0x2000;
+constexpr TShortCut scCtrl = 0x4000;
+constexpr TShortCut scAlt = 0x8000;
 
 // Modifier flags of a system-wide hotkey registration.
 constexpr std::uint32_t MOD_ALT = 0x1;

@@ -6,7 +6,6 @@
 #include "core/SharedImages.h"
 #include "core/UCommon.h"
 #include "core/UConfiguration.h"
-#include "core/UTake.h"
 #include "delivery/UMessage.h"
 #include "delivery/UPlacement.h"
 #include "platform/GlobalHotkeys.h"
@@ -15,6 +14,7 @@
 #include "shell/UAbout.h"
 #include "shell/UHowTo.h"
 #include "shell/WebAddresses.h"
+#include "take/UTake.h"
 
 #include <chrono>
 #include <exception>
@@ -39,7 +39,8 @@ void WaitForRepaint() {
     }
 }
 
-TToolBtn* MakeFootButton(QWidget* AParent, int AIndex, const QString& AGlyph, const QString& AHint) {
+TToolBtn* MakeFootButton(QWidget* AParent, int AIndex, const QString& AGlyph,
+                         const QString& AHint) {
     auto* button = new TToolBtn(AParent);
     button->setGeometry(4 + AIndex * 27, 4, 25, 25);
     button->LoadGlyphs(AGlyph);
@@ -104,13 +105,14 @@ void TMainForm::CreateControls() {
 
     Panel4 = new QFrame(Panel);
     Panel4->setFixedHeight(33);
-    btTakeShot = MakeFootButton(Panel4, 0, QStringLiteral("camera"), QStringLiteral("Take screen shot"));
-    btResendShot = MakeFootButton(Panel4, 1, QStringLiteral("resend"),
-                                  QStringLiteral("Re-send last capture"));
+    btTakeShot =
+        MakeFootButton(Panel4, 0, QStringLiteral("camera"), QStringLiteral("Take screen shot"));
+    btResendShot =
+        MakeFootButton(Panel4, 1, QStringLiteral("resend"), QStringLiteral("Re-send last capture"));
     btResendShot->hide();
     btHelp = MakeFootButton(Panel4, 2, QStringLiteral("help"), QStringLiteral("Help"));
-    btResetToDefault = MakeFootButton(Panel4, 3, QStringLiteral("reset"),
-                                      QStringLiteral("Reset to default"));
+    btResetToDefault =
+        MakeFootButton(Panel4, 3, QStringLiteral("reset"), QStringLiteral("Reset to default"));
     btResetToDefault->hide();
     btTakeShot->OnClick = [this](TToolBtn*) { btTakeShotClick(); };
     btResendShot->OnClick = [this](TToolBtn*) { btResendShotClick(); };

@@ -4,11 +4,11 @@
 
 #include "controls/ToolBtn.h"
 #include "core/UConfiguration.h"
-#include "core/UTake.h"
 #include "delivery/UMessage.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/ShortCut.h"
 #include "shell/HotKeyEdit.h"
+#include "take/UTake.h"
 
 namespace {
 

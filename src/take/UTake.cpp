@@ -1,4 +1,4 @@
-#include "core/UTake.h"
+#include "take/UTake.h"
 
 #include "capture/UCapture.h"
 #include "core/SharedImages.h"
@@ -6,6 +6,8 @@
 #include "delivery/USendTo.h"
 #include "enhance/UEnhance.h"
 #include "platform/UScreenGrab.h"
+
+#include <utility>
 
 namespace {
 
@@ -38,8 +40,16 @@ void TakeScreenShot(bool ActiveWindow) {
         const TWindowId window = GetForegroundWindow();
         if (!window || !GetWindowBounds(window, rect)) return;
     }
-    GrabDesktop(ScreenImage);
-    if (!ActiveWindow) rect = ScreenImage.BoundsRect();
+    // The kept capture is replaced only by a complete new one: the grab goes to a
+    // picture of its own (the one the capture before last used, so its memory serves
+    // again) and takes the kept one's place once it has worked.
+    static Bitmap32 grab;
+    if (!GrabDesktop(grab)) return;
+    // Window bounds come from properties any program can set: only what the screen
+    // shows of the window is taken.
+    rect = ActiveWindow ? rect.Intersected(grab.BoundsRect()) : grab.BoundsRect();
+    if (rect.IsEmpty()) return;
+    std::swap(ScreenImage, grab);
     CaptureRect = rect;
     GrabCursor(CursorImage, CursorPos.X, CursorPos.Y);
     if (Config.CameraSound) PlayCameraSound();
