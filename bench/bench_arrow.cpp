@@ -1,6 +1,9 @@
 // The arrow object's rendering: one arrow 1000 pixels long with a 20-pixel line,
 // lying flat and at 45 degrees (the largest bitmap for its length).
+#include "core/UConfiguration.h"
 #include "editor/tools/ArrowGeometry.h"
+#include "editor/tools/UToolArrow.h"
+#include "gfx/LayerCollection.h"
 
 #include <cmath>
 
@@ -29,7 +32,7 @@ TArrowStyle BenchStyle() {
 // Clear and draw, as the object's own bitmap is re-rendered on every change.
 void BM_ArrowRender(benchmark::State& state) {
     const TArrowCase c = Case(int(state.range(0)));
-    const TFloatRect loc = ArrowLocation(c.Start, c.End);
+    const TFloatRect loc = ArrowLocation(c.Start, c.End, ArrowMargin(BenchStyle()));
     const QSize size = LocationBitmapSize(loc);
     Bitmap32 b;
     for (auto _ : state) {
@@ -40,5 +43,23 @@ void BM_ArrowRender(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ArrowRender)->Arg(0)->Arg(45)->Unit(benchmark::kMicrosecond);
+
+// The object's whole re-render: picture and shadow (silhouette and blur).
+void BM_ArrowPrepareBitmapAndShadow(benchmark::State& state) {
+    const TArrowCase c = Case(int(state.range(0)));
+    TConfiguration config;
+    SetEditorDefaults(config);
+    config.ArrowToolLineSize = 20;
+    TLayerCollection layers;
+    auto* arrow = layers.Add<TToolArrow>(config);
+    arrow->FPoints = {c.Start, c.End};
+    arrow->CalculateLocation();
+    for (auto _ : state) {
+        arrow->PrepareBitmap(); // ends with PrepareShadow
+        benchmark::DoNotOptimize(arrow->FShadow.Bits());
+    }
+    state.counters["pixels"] = double(arrow->Bitmap().Width()) * arrow->Bitmap().Height();
+}
+BENCHMARK(BM_ArrowPrepareBitmapAndShadow)->Arg(0)->Arg(45)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -5,7 +5,7 @@ set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qtkeychain-qt6-dev libgl-dev
-  libx11-dev libxext-dev libxfixes-dev libxrandr-dev libxcursor-dev
+  libx11-dev libxext-dev libxfixes-dev libxrandr-dev libxcursor-dev libxi-dev
   libxcb-xfixes0-dev libxcb-shm0-dev libxcb-keysyms1-dev libx11-xcb-dev
   libcurl4-openssl-dev libgif-dev libpng-dev libjpeg62-turbo-dev libdeflate-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -13,9 +13,11 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 TColorBtn::TColorBtn(QWidget* parent) : TPaintBox32(parent) {
     InstallControlsAccessibility();
@@ -51,6 +53,16 @@ TColorBtn::TColorBtn(QWidget* parent) : TPaintBox32(parent) {
 
 TColorBtn::~TColorBtn() {
     QApplication::instance()->removeEventFilter(this);
+    // The windows go with the base class, after this part of the button: their
+    // deactivation and hiding then must not call back into it.
+    FColorForm->OnActivate = nullptr;
+    FColorForm->OnDeactivate = nullptr;
+    FColorForm->OnKeyDown = nullptr;
+    FPickForm->OnHover = nullptr;
+    FPickForm->OnPick = nullptr;
+    FPickForm->OnCancel = nullptr;
+    FPickForm->Stop();
+    FColorForm->hide();
 }
 
 bool TColorBtn::PickMode() const {
@@ -111,6 +123,16 @@ void TColorBtn::MouseLeave() {
     Invalidate();
 }
 
+void TColorBtn::hideEvent(QHideEvent* event) {
+    // The button's window went away, or is being destroyed: so does the drop-down.
+    // The owner hears of it once the hiding is over, if the button is still there.
+    if (FOpen) {
+        if (PickMode()) StopPick();
+        CloseDropDown(true);
+    }
+    TPaintBox32::hideEvent(event);
+}
+
 TFrame* TColorBtn::FrameAncestor() const {
     for (QWidget* p = parentWidget(); p; p = p->parentWidget())
         if (auto* f = qobject_cast<TFrame*>(p)) return f;
@@ -137,7 +159,8 @@ void TColorBtn::OpenDropDown() {
     FColorFrame->btPick->SetDown(false);
 
     const QRect button(mapToGlobal(QPoint(0, 0)), size());
-    const QScreen* s = screen();
+    const QScreen* s = QGuiApplication::screenAt(button.center());
+    if (!s) s = screen();
     const QRect screenRect = s ? s->geometry() : QRect(0, 0, 1 << 20, 1 << 20);
     FColorForm->move(DropDownPosition(screenRect, button, FColorForm->size()));
 
@@ -161,16 +184,26 @@ bool TColorBtn::eventFilter(QObject* watched, QEvent* event) {
     return TPaintBox32::eventFilter(watched, event);
 }
 
-void TColorBtn::CloseDropDown() {
+void TColorBtn::CloseDropDown(bool notifyLater) {
     if (PickMode() || !FOpen) return;
     FOpen = false; // hiding deactivates the window, which closes it again
     QApplication::instance()->removeEventFilter(this);
     const bool hadFocus = QApplication::activeWindow() == FColorForm;
     FColorForm->hide();
+    // Normally cleared when the drop-down became active; never left set, or the
+    // frame's change handlers would ignore the colour chosen here.
+    if (TFrame* f = FrameAncestor()) f->Tag = 0;
     if (!rect().contains(mapFromGlobal(QCursor::pos()))) FDown = false;
     Invalidate();
     // The drop-down had the focus: give it back to this window, not to nobody.
     if (hadFocus && window()->isVisible()) window()->activateWindow();
+    if (notifyLater) {
+        // Dropped when the button goes first (its window is being destroyed).
+        QTimer::singleShot(0, this, [this] {
+            if (OnColorSelected) OnColorSelected(this);
+        });
+        return;
+    }
     QPointer<TColorBtn> self(this);
     if (OnColorSelected) OnColorSelected(this);
     if (!self) return;

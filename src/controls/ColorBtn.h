@@ -55,14 +55,16 @@ public:
     void OnColorButtonClick();
     void OnCFPickButtonClick();
     void OnCFCustomButtonClick();
-    // Closes the drop-down and raises OnColorSelected (nothing while picking or closed).
-    void CloseDropDown();
+    // Closes the drop-down and raises OnColorSelected, at once or from the event loop
+    // (nothing while picking or closed).
+    void CloseDropDown(bool notifyLater = false);
 
 protected:
     void DoPaintBuffer() override;
     void MouseDown(const TMouseArgs& args) override;
     void MouseEnter() override;
     void MouseLeave() override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

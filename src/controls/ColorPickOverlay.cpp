@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 // The dropper's tip, bottom left of the 32 x 32 picture.
@@ -50,11 +52,21 @@ bool TColorPickOverlay::Start() {
     Tag = 1;
     show();
     raise();
+    // Escape must reach the picker wherever the focus is: the overlay covers everything.
+    GrabKeyboardWhenMapped(100);
     return true;
+}
+
+void TColorPickOverlay::GrabKeyboardWhenMapped(int triesLeft) {
+    if (!isVisible()) return;
+    if (windowHandle() && windowHandle()->setKeyboardGrabEnabled(true)) return;
+    if (triesLeft > 0)
+        QTimer::singleShot(10, this, [this, triesLeft] { GrabKeyboardWhenMapped(triesLeft - 1); });
 }
 
 void TColorPickOverlay::Stop() {
     Tag = 0;
+    if (windowHandle()) windowHandle()->setKeyboardGrabEnabled(false);
     hide();
     FGrab = Bitmap32();
 }

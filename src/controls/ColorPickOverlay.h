@@ -47,6 +47,7 @@ protected:
 
 private:
     TColor32 PixelAt(QPointF global) const;
+    void GrabKeyboardWhenMapped(int triesLeft);
 
     Bitmap32 FGrab;
 };

@@ -83,14 +83,16 @@ bool WriteRows(const Bitmap32& bitmap, QIODevice& device) {
 }
 } // namespace
 
-bool SaveAsBMP(const Bitmap32& bitmap, const QString& fileName) {
+bool SaveAsBMP(const Bitmap32& bitmap, const QString& fileName, TReplace replace) {
     if (bitmap.Empty()) return false;
     const std::uint64_t imageSize = std::uint64_t(bitmap.Width()) * bitmap.Height() * 4;
     if (imageSize > 0xFFFFFFFFu - kFileHeaderSize - kV5HeaderSize) return false;
     const Header header = MakeHeader(bitmap.Width(), bitmap.Height(), std::uint32_t(imageSize));
-    return WriteFileAtomically(fileName, [&](QIODevice& device) {
-        return device.write(reinterpret_cast<const char*>(header.data()), header.size()) ==
-                   qint64(header.size()) &&
-               WriteRows(bitmap, device);
-    });
+    return WriteFileAtomically(fileName,
+                               [&](QIODevice& device) {
+                                   return device.write(reinterpret_cast<const char*>(header.data()),
+                                                       header.size()) == qint64(header.size()) &&
+                                          WriteRows(bitmap, device);
+                               },
+                               {.Replace = replace});
 }

@@ -2,12 +2,9 @@
 
 #include "core/AtomicFile.h"
 #include "core/ConfigLayout.h"
+#include "core/RegularFile.h"
 #include "core/UCommon.h"
 
-#include <cerrno>
-#include <sys/stat.h>
-
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -15,10 +12,9 @@ namespace {
 // Format version 1, flags 0x09 (UTF-16 strings, 32-bit lengths), record version 1.
 constexpr char kHeader[4] = {0x01, 0x09, 0x01, 0x00};
 
-bool MakeFolder(const QString& folder) {
-    const QByteArray name = QFile::encodeName(folder);
-    return ::mkdir(name.constData(), 0700) == 0 || errno == EEXIST;
-}
+// What a usual file needs; the rest, up to the size limit, is read only when the
+// record goes on past it.
+constexpr qint64 kFirstRead = 64 * 1024;
 
 } // namespace
 
@@ -39,11 +35,13 @@ bool LoadConfigurationData(QByteArrayView data, TConfiguration& config) {
 }
 
 bool LoadConfigurationFile(const QString& path, TConfiguration& config) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxConfigFileSize) return false;
-    const QByteArray data = file.read(kMaxConfigFileSize + 1);
-    if (data.size() > kMaxConfigFileSize) return false;
-    return LoadConfigurationData(data, config);
+    // Whatever follows the record is never looked at, however long the file is.
+    const std::optional<QByteArray> start = ReadRegularFile(path, kFirstRead);
+    if (!start) return false;
+    if (LoadConfigurationData(*start, config)) return true;
+    if (start->size() < kFirstRead) return false;
+    const std::optional<QByteArray> data = ReadRegularFile(path, kMaxConfigFileSize);
+    return data && LoadConfigurationData(*data, config);
 }
 
 bool LoadConfiguration(TConfiguration& config) {
@@ -58,14 +56,15 @@ QByteArray SaveConfigurationData(const TConfiguration& config) {
 }
 
 bool SaveConfigurationFile(const QString& path, const TConfiguration& config) {
+    // A link planted as config.dat is replaced itself; what it points to is never written.
     return WriteFileAtomically(path, SaveConfigurationData(config),
-                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                               {.Permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+                                .Replace = TReplace::FileOrLink});
 }
 
 bool SaveConfiguration(const TConfiguration& config) {
     // The config home is created too when missing (a fresh account), then Kapto/.
     const QString path = ConfigurationFilePath();
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!MakeFolder(QFileInfo(folder).absolutePath()) || !MakeFolder(folder)) return false;
+    if (!MakePrivateFolders(QFileInfo(path).absolutePath())) return false;
     return SaveConfigurationFile(path, config);
 }

@@ -9,20 +9,23 @@
 #include <QByteArrayView>
 #include <QString>
 
-// Files larger than this are not configuration files.
+// A record that needs more than this many bytes of the file is refused; bytes after
+// the record are never read.
 constexpr qint64 kMaxConfigFileSize = 16 * 1024 * 1024;
 
 // <config home>/Kapto/config.dat
 QString ConfigurationFilePath();
 
-// True when the file exists, its header matches and its whole body was read; the
-// record is changed only then.
+// True when the file exists, is a regular file (a named pipe or a device is never
+// opened), its header matches and its whole body was read; the record is changed only
+// then. Bytes after the body are ignored.
 bool LoadConfiguration(TConfiguration& config);
 bool LoadConfigurationFile(const QString& path, TConfiguration& config);
 bool LoadConfigurationData(QByteArrayView data, TConfiguration& config);
 
-// True when the folder could be made and the whole file was written; on failure the
-// previous file is left as it was.
+// True when the folder could be made and the whole file was written and synced; on
+// failure the previous file is left as it was. A symbolic link as config.dat is
+// replaced itself; anything else that is not a regular file is left alone (false).
 bool SaveConfiguration(const TConfiguration& config);
 bool SaveConfigurationFile(const QString& path, const TConfiguration& config);
 QByteArray SaveConfigurationData(const TConfiguration& config);

@@ -56,14 +56,17 @@ bool Encode(const TPalettedImage& image, int width, int height, QIODevice& devic
 }
 } // namespace
 
-bool SaveAsGIF(const Bitmap32& bitmap, const QString& fileName) {
+bool SaveAsGIF(const Bitmap32& bitmap, const QString& fileName, TReplace replace) {
     if (bitmap.Empty() || bitmap.Width() > kMaxGifSide || bitmap.Height() > kMaxGifSide)
         return false;
     try {
         const TPalettedImage image = QuantizeColors(bitmap, 256);
-        return WriteFileAtomically(fileName, [&](QIODevice& device) {
-            return Encode(image, bitmap.Width(), bitmap.Height(), device);
-        });
+        return WriteFileAtomically(fileName,
+                                   [&](QIODevice& device) {
+                                       return Encode(image, bitmap.Width(), bitmap.Height(),
+                                                     device);
+                                   },
+                                   {.Replace = replace});
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -116,10 +116,11 @@ bool Encode(const Bitmap32& bitmap, int quality, QIODevice& device) {
 }
 } // namespace
 
-bool SaveAsJPEG(const Bitmap32& bitmap, const QString& fileName, int quality) {
+bool SaveAsJPEG(const Bitmap32& bitmap, const QString& fileName, int quality, TReplace replace) {
     if (bitmap.Empty() || bitmap.Width() > kMaxJpegSide || bitmap.Height() > kMaxJpegSide)
         return false;
     quality = std::clamp(quality, 1, 100);
     return WriteFileAtomically(fileName,
-                               [&](QIODevice& device) { return Encode(bitmap, quality, device); });
+                               [&](QIODevice& device) { return Encode(bitmap, quality, device); },
+                               {.Replace = replace});
 }

@@ -191,20 +191,21 @@ Bytes CompressPicture(const Bitmap32& bitmap) {
     return z;
 }
 
-bool SavePng(const Bitmap32& bitmap, const QString& fileName) {
+bool SavePng(const Bitmap32& bitmap, const QString& fileName, TReplace replace) {
     const int w = bitmap.Width(), h = bitmap.Height();
     if (w > 0x7FFFFFFF / 3) return false; // row bytes must fit an int
     const Bytes z = CompressPicture(bitmap);
     if (z.empty()) return false;
     return WriteFileAtomically(
-        fileName, [&](QIODevice& device) { return WritePng(device, w, h, z.data(), z.size()); });
+        fileName, [&](QIODevice& device) { return WritePng(device, w, h, z.data(), z.size()); },
+        {.Replace = replace});
 }
 } // namespace
 
-bool SaveAsPNG(const Bitmap32& bitmap, const QString& fileName) {
+bool SaveAsPNG(const Bitmap32& bitmap, const QString& fileName, TReplace replace) {
     if (bitmap.Empty()) return false;
     try {
-        return SavePng(bitmap, fileName);
+        return SavePng(bitmap, fileName, replace);
     } catch (const std::exception&) { // no memory for the buffers, or no thread
         return false;
     }

@@ -1,6 +1,7 @@
 #include "core/UCommon.h"
 
 #include "core/AtomicFile.h"
+#include "core/RegularFile.h"
 #include "core/Version.h"
 
 #include <cerrno>
@@ -104,6 +105,17 @@ QString PreparePrivateFolder(const QString& path, uid_t owner) {
 
 QString PrepareShotTempFolder() {
     return PreparePrivateFolder(ShotTempFolderPath(), ::getuid());
+}
+
+bool MakePrivateFolders(const QString& path) {
+    const QString folder = QDir::cleanPath(QDir(path).absolutePath());
+    // From the top down: each missing level is made private.
+    for (qsizetype slash = folder.indexOf(u'/', 1);; slash = folder.indexOf(u'/', slash + 1)) {
+        const QByteArray level = QFile::encodeName(slash < 0 ? folder : folder.left(slash));
+        if (::mkdir(level.constData(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash < 0) break;
+    }
+    return QFileInfo(folder).isDir();
 }
 
 void ListFolderFiles(const QString& folder, const QString& ext, QStringList& list) {
@@ -245,9 +257,9 @@ QString AutostartEntryPath() {
 }
 
 bool IsLaunchAtStartup(const QString& program) {
-    QFile file(AutostartEntryPath());
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QString content = QString::fromUtf8(file.read(64 * 1024));
+    const std::optional<QByteArray> entry = ReadRegularFile(AutostartEntryPath(), 64 * 1024);
+    if (!entry) return false;
+    const QString content = QString::fromUtf8(*entry);
     bool inEntry = false, hidden = false, haveExec = false;
     QString exec;
     for (const QString& raw : content.split(u'\n')) {
@@ -277,10 +289,11 @@ bool IsLaunchAtStartup() {
 
 void EnableLaunchAtStartup(const QString& program) {
     const QString path = AutostartEntryPath();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return;
+    if (!MakePrivateFolders(QFileInfo(path).absolutePath())) return;
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Kapto\nExec=") +
                           DesktopExecValue(program) + u'\n';
-    WriteFileAtomically(path, entry.toUtf8());
+    // A link planted as the entry is replaced itself, never written through.
+    WriteFileAtomically(path, entry.toUtf8(), {.Replace = TReplace::FileOrLink});
 }
 
 void EnableLaunchAtStartup() {

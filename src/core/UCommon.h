@@ -30,6 +30,9 @@ QString ShotTempFolderPath();
 QString PreparePrivateFolder(const QString& path, uid_t owner);
 // PreparePrivateFolder(ShotTempFolderPath(), this user).
 QString PrepareShotTempFolder();
+// Makes the folder and every missing folder above it with mode 0700, as the XDG base
+// directories ask; folders that exist keep their mode. True when path is a folder then.
+bool MakePrivateFolders(const QString& path);
 
 // Fills `list` with the lower-cased names (extension removed) of the entries of
 // `folder` whose extension equals `ext` ignoring case; sorted. Empty for a missing folder.

@@ -11,11 +11,11 @@ QString ExtensionOf(const QString& fileName) {
 }
 } // namespace
 
-bool SaveImageFile(const Bitmap32& bitmap, const QString& fileName) {
+bool SaveImageFile(const Bitmap32& bitmap, const QString& fileName, TReplace replace) {
     const QString ext = ExtensionOf(fileName).toLower();
-    if (ext == u".bmp") return SaveAsBMP(bitmap, fileName);
-    if (ext == u".jpg") return SaveAsJPEG(bitmap, fileName, 98);
-    if (ext == u".gif") return SaveAsGIF(bitmap, fileName);
-    if (ext == u".png") return SaveAsPNG(bitmap, fileName);
+    if (ext == u".bmp") return SaveAsBMP(bitmap, fileName, replace);
+    if (ext == u".jpg") return SaveAsJPEG(bitmap, fileName, 98, replace);
+    if (ext == u".gif") return SaveAsGIF(bitmap, fileName, replace);
+    if (ext == u".png") return SaveAsPNG(bitmap, fileName, replace);
     return false;
 }

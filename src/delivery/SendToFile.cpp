@@ -9,10 +9,15 @@
 #include "delivery/UNotify.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <optional>
+#include <set>
+
+#include <sys/stat.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -40,36 +45,64 @@ QString ChangeFileExt(const QString& path, const QString& ext) {
     return (dot > slash ? path.left(dot) : path) + ext;
 }
 
-// A signed decimal number and nothing else: an optional sign and digits.
+constexpr std::int64_t kMaxNumber = 0x7FFFFFFF;
+
+// The stub as one file name in the output folder: a NUL ends it, separators and control
+// characters are dropped, and a stub with nothing left is the default one. An empty
+// stub stays empty (the name is then the extension or the number alone).
+QString FileStub(const QString& stub) {
+    QString name;
+    for (QChar ch : stub) {
+        if (ch.isNull()) break;
+        if (ch != u'/' && ch.category() != QChar::Other_Control) name += ch;
+    }
+    return name.isEmpty() && !stub.isEmpty() ? QStringLiteral("shot") : name;
+}
+
+// The absolute value of a signed decimal number (an optional sign and digits, nothing
+// else) that fits 32 bits; none for anything else.
 std::optional<std::int64_t> ParseNumber(QStringView text) {
     qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
     if (i == text.size()) return std::nullopt;
     std::int64_t value = 0;
     for (; i < text.size(); ++i) {
         if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
         value = value * 10 + (text[i].unicode() - u'0');
-        if (value > 0x80000000LL) return std::nullopt; // outside 32 bits
+        if (value > kMaxNumber) return std::nullopt;
     }
-    if (!negative && value > 0x7fffffffLL) return std::nullopt;
-    return negative ? -value : value;
+    return value;
 }
 
-// The next free number after the highest one the folder's stub-number names use.
+bool NameTaken(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT;
+}
+
+// The next number after the highest one the folder's stub-number names use; once that
+// would pass the 32-bit range, the lowest number still free. A name taken by anything
+// (a link, a folder) is skipped, and the write itself never replaces one.
 QString AutomaticFileName(const QString& folder, const QString& stub, const QString& ext) {
     QStringList names;
     ListFolderFiles(folder, ext, names);
     const QString prefix = stub.toLower();
-    std::int64_t highest = 0;
+    std::set<std::int64_t> used;
     for (const QString& name : names) {
         if (!name.startsWith(prefix)) continue;
         // A leading "-" reads as a sign, which lets stub-number names count.
-        if (const auto n = ParseNumber(QStringView(name).mid(prefix.size())))
-            highest = std::max(highest, *n < 0 ? -*n : *n);
+        if (const auto n = ParseNumber(QStringView(name).mid(prefix.size()))) used.insert(*n);
     }
-    const QString number = QString::number(highest + 1);
-    return folder + (stub.isEmpty() ? number : stub + u'-' + number) + ext;
+    const std::int64_t highest = used.empty() ? 0 : *used.rbegin();
+    auto nameOf = [&](std::int64_t n) {
+        const QString number = QString::number(n);
+        return folder + (stub.isEmpty() ? number : stub + u'-' + number) + ext;
+    };
+    std::int64_t n = highest < kMaxNumber ? highest + 1 : 1;
+    for (int tries = 0; n < kMaxNumber; ++n) {
+        if (used.count(n)) continue;
+        if (!NameTaken(nameOf(n)) || ++tries == 1000) break;
+    }
+    return nameOf(n);
 }
 
 // The save dialog; the name with the chosen filter's extension, or none on Cancel.
@@ -81,7 +114,7 @@ std::optional<QString> PromptFileName() {
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(SaveFilters());
     dialog.selectNameFilter(SaveFilters().at(int(Config.DstFileExtension)));
-    dialog.selectFile(Config.DstFileStub);
+    dialog.selectFile(FileStub(Config.DstFileStub));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
 
     const qsizetype filter =
@@ -105,6 +138,9 @@ bool SendToFile() {
     const QString ext = FileExtension(Config.DstFileExtension);
 
     QString fileName;
+    // Only a regular file is replaced (a link is refused, whatever it points to); an
+    // automatic name must still be free when the file is put in place.
+    TReplace replace = TReplace::RegularFile;
     switch (Config.DstFileMethod) {
     case TFileMethod::filePrompt:
         if (const auto chosen = PromptFileName()) {
@@ -114,14 +150,15 @@ bool SendToFile() {
         TNotifyForm::Execute(QStringLiteral("Cancelled"), 2);
         return false;
     case TFileMethod::fileFixed:
-        fileName = folder + Config.DstFileStub + ext;
+        fileName = folder + FileStub(Config.DstFileStub) + ext;
         break;
     case TFileMethod::fileAutomatic:
-        fileName = AutomaticFileName(folder, Config.DstFileStub, ext);
+        fileName = AutomaticFileName(folder, FileStub(Config.DstFileStub), ext);
+        replace = TReplace::Nothing;
         break;
     }
 
-    if (SaveImageFile(OutputImage, fileName)) return true;
+    if (SaveImageFile(OutputImage, fileName, replace)) return true;
     TMessageForm::Execute(
         QStringLiteral("%1 could not be saved.").arg(QFileInfo(fileName).fileName()));
     TNotifyForm::Execute(QStringLiteral("Could not be sent"), 2);

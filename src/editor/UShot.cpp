@@ -3,9 +3,12 @@
 #include "core/UConfiguration.h"
 #include "editor/ToolFrame.h"
 #include "editor/UShotInfo.h"
-#include "editor/tools/ToolCreate.h"
 #include "editor/tools/UToolArrow.h"
+#include "editor/tools/UToolBlur.h"
 #include "editor/tools/UToolCursor.h"
+#include "editor/tools/UToolSequence.h"
+#include "editor/tools/UToolShape.h"
+#include "editor/tools/UToolText.h"
 #include "enhance/EdgeEffect.h"
 #include "enhance/UEnhance.h"
 #include "platform/CursorTable.h"
@@ -29,6 +32,17 @@ constexpr TCursorPicture kCursors[] = {
     {4, ":/editor/text.png", 7, 7},
     {5, ":/editor/blur.png", 7, 7},
 };
+
+bool IsOpaque(const Bitmap32& b) {
+    for (int y = 0; y < b.Height(); ++y) {
+        const TColor32* p = b.ScanLine(y);
+        TColor32 all = 0xFF000000;
+        for (int x = 0, n = b.Width(); x < n; ++x)
+            all &= p[x];
+        if ((all >> 24) != 0xFF) return false;
+    }
+    return true;
+}
 } // namespace
 
 TShot::TShot(QWidget* parent, QWidget* panelProp, TConfiguration& config)
@@ -74,6 +88,47 @@ void TShot::Adopt(TToolBase* object) {
     if (object->Kind() == TToolKind::tkBlur) object->SendToBack();
 }
 
+TToolBase* TShot::AddTool(int x, int y) {
+    const TFloatRect at{double(x), double(y), double(x), double(y)};
+    TToolBase* object = nullptr;
+    switch (TToolKind(FAddToolID)) {
+    case TToolKind::tkArrow: {
+        auto* arrow = AddObject<TToolArrow>();
+        arrow->FPoints = {{double(x), double(y)}, {double(x), double(y)}};
+        arrow->CalculateLocation();
+        object = arrow;
+        break;
+    }
+    case TToolKind::tkShape:
+        object = AddObject<TToolShape>();
+        break;
+    case TToolKind::tkSequence: {
+        auto* marker = AddObject<TToolSequence>();
+        marker->FNumber = NextSequenceNumber();
+        object = marker;
+        break;
+    }
+    case TToolKind::tkText:
+        object = AddObject<TToolText>();
+        break;
+    case TToolKind::tkBlur:
+        object = AddObject<TToolBlur>();
+        break;
+    default:
+        break;
+    }
+    if (object) {
+        if (object->FPoints.empty()) object->SetLocation(at);
+        object->PrepareBitmap();
+        object->Changed();
+        FAddToolObject = object;
+        SetSelection(object);
+    }
+    FCursorObj->BringToFront();
+    if (FSelLayer->Visible()) FSelLayer->BringToFront(); // the frame stays on top
+    return object;
+}
+
 void TShot::LoadImage(Bitmap32& screenImage, const TRect& captureRect, Bitmap32& shotImage) {
     EnhanceShot(screenImage, captureRect, FConfig, shotImage);
     ShowShot(shotImage, captureRect);
@@ -82,7 +137,9 @@ void TShot::LoadImage(Bitmap32& screenImage, const TRect& captureRect, Bitmap32&
 void TShot::ShowShot(const Bitmap32& shot, const TRect& captureRect) {
     FCaptureRect = captureRect;
     Bitmap().Assign(shot);
-    Bitmap().SetDrawMode(TDrawMode::dmBlend);
+    // Shown blended over the canvas colour; a shot without any transparent pixel is
+    // copied instead, which looks the same and repaints faster.
+    Bitmap().SetDrawMode(IsOpaque(shot) ? TDrawMode::dmOpaque : TDrawMode::dmBlend);
     BitmapChanged();
     UpdateCanvasDimensions();
 }
@@ -130,7 +187,7 @@ void TShot::TranslateLayers(int dx, int dy) {
 void TShot::SetCursorParams(const Bitmap32& cursor, int x, int y) {
     const TCursorPlacement place =
         PlaceCursor(FCaptureRect, x, y, cursor.Width(), cursor.Height(), FConfig.IncludeCursor);
-    FCursorObj->SetPicture(cursor);
+    FCursorObj->LoadPicture(cursor);
     SetCursorVisible(place.Visible);
     FCursorObj->SetLocation(place.Location);
     FCursorObj->PrepareShadow();
@@ -250,27 +307,6 @@ void TShot::SelLayerUserChange() {
     UpdateCanvasDimensions();
 }
 
-TToolBase* TShot::AddTool(int toolId, int x, int y) {
-    TToolBase* object = nullptr;
-    if (toolId == int(TToolKind::tkArrow)) {
-        auto* arrow = AddObject<TToolArrow>();
-        arrow->FPoints = {{double(x), double(y)}, {double(x), double(y)}};
-        arrow->CalculateLocation();
-        arrow->PrepareBitmap();
-        object = arrow;
-    } else {
-        object = CreateTool(toolId, Layers(), FConfig, x, y, NextSequenceNumber());
-        if (object) Adopt(object);
-    }
-    if (object) {
-        FAddToolObject = object;
-        SetSelection(object);
-    }
-    FCursorObj->BringToFront();
-    if (FSelLayer->Visible()) FSelLayer->BringToFront();
-    return object;
-}
-
 void TShot::SetObjectGeometry(TToolBase* object, const TFloatRect& location,
                               const std::vector<TFloatPoint>& points) {
     object->Changed();
@@ -286,7 +322,14 @@ void TShot::SetObjectGeometry(TToolBase* object, const TFloatRect& location,
 }
 
 void TShot::PaintShotBackground(Bitmap32& buffer, const TRect& clip) {
-    PaintCheckerboard(buffer, clip);
+    // The checkerboard around the canvas, the canvas colour around an opaque shot:
+    // nothing is painted twice.
     const TRect canvas = BitmapToControl(TFloatRect::From(GetCanvasRect())).Rounded();
-    buffer.FillRect(canvas.Intersected(clip), color32::FromColor(FConfig.EditorBackgroundColor));
+    ForEachPartOutside(clip, canvas, [&](const TRect& r) { PaintCheckerboard(buffer, r); });
+    const TRect shot = Bitmap().DrawMode() == TDrawMode::dmOpaque
+                           ? BitmapToControl(TFloatRect::From(Bitmap().BoundsRect())).Rounded()
+                           : TRect{};
+    const TColor32 colour = color32::FromColor(FConfig.EditorBackgroundColor);
+    ForEachPartOutside(canvas.Intersected(clip), shot,
+                       [&](const TRect& r) { buffer.FillRect(r, colour); });
 }

@@ -174,6 +174,35 @@ struct TVectorKernel {
 };
 #endif
 
+// Index of the first pixel that is not 0, or count when there is none; blocks of
+// 16 pixels are tested at once.
+int FirstNonZero(const TColor32* p, int count) {
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        TColor32 any = 0;
+        for (int k = 0; k < 16; ++k)
+            any |= p[i + k];
+        if (any) break;
+    }
+    while (i < count && p[i] == 0)
+        ++i;
+    return i;
+}
+
+// Index of the last pixel that is not 0, or -1 when there is none.
+int LastNonZero(const TColor32* p, int count) {
+    int i = count;
+    for (; i - 16 >= 0; i -= 16) {
+        TColor32 any = 0;
+        for (int k = 1; k <= 16; ++k)
+            any |= p[i - k];
+        if (any) break;
+    }
+    while (i > 0 && p[i - 1] == 0)
+        --i;
+    return i - 1;
+}
+
 } // namespace
 
 void BlurBitmap(Bitmap32& bitmap, int radius, int passes) {
@@ -220,26 +249,63 @@ void BlurBitmap(Bitmap32& bitmap, int radius, int passes) {
                                        std::size_t(w) + 2 * std::size_t(radius));
     std::vector<TSumRecord> scratch(slice * std::size_t(std::max(rowParts, stripParts)));
 
+    // Only the part of each line that can change is blurred: pixels farther than
+    // reach from every pixel that is not 0 stay 0 (their windows hold no alpha in
+    // any pass), and a line cut that far from its content sees only zeros beyond
+    // the cut, which is what repeating its end pixel gives too. So the mostly
+    // transparent pictures of shadows cost in proportion to what they show.
+    const int reach = int(std::min<std::int64_t>(std::int64_t(radius) * passes, std::max(w, h)));
+    std::vector<int> rowFrom(std::size_t(h), w);
+    std::vector<int> rowTo(std::size_t(h), 0); // rows' blurred spans, empty when all 0
     ParallelRanges(groups, rowParts, [&](int part, int begin, int end) {
         for (int g = begin; g < end; ++g) {
             const int y = g * rowGroup;
+            const int rows = std::min(rowGroup, h - y);
+            int from = w;
+            int to = 0;
+            for (int r = y; r < y + rows; ++r) {
+                const TColor32* line = bitmap.ScanLine(r);
+                const int first = FirstNonZero(line, w);
+                if (first == w) continue;
+                const int last = LastNonZero(line, w);
+                from = std::min(from, std::max(0, first - reach));
+                to = std::max(to, std::min(w, last + 1 + reach));
+            }
+            if (from >= to) continue;
+            std::fill(rowFrom.begin() + y, rowFrom.begin() + y + rows, from);
+            std::fill(rowTo.begin() + y, rowTo.begin() + y + rows, to);
 #if KAPTO_BLUR_SSE2
             if (vector && WideBlurAvailable()) {
-                for (int r = y; r < std::min(h, y + rowGroup); ++r)
-                    BlurRowWide(bitmap.ScanLine(r), w, radius, passes,
+                for (int r = y; r < y + rows; ++r)
+                    BlurRowWide(bitmap.ScanLine(r) + from, to - from, radius, passes,
                                 reinterpret_cast<std::uint32_t*>(scratch.data() +
                                                                  slice * std::size_t(part)));
                 continue;
             }
 #endif
-            blurLines({bitmap.ScanLine(y), std::min(rowGroup, h - y), w, w, 1},
+            blurLines({bitmap.ScanLine(y) + from, rows, w, to - from, 1},
                       scratch.data() + slice * std::size_t(part));
         }
     });
+    // A strip of columns is blurred from reach above the first row whose span
+    // meets it to reach below the last.
+    const auto meets = [&](int row, int x, int columns) {
+        return rowTo[std::size_t(row)] > x && rowFrom[std::size_t(row)] < x + columns;
+    };
     ParallelRanges(strips, stripParts, [&](int part, int begin, int end) {
         for (int s = begin; s < end; ++s) {
             const int x = s * strip;
-            blurLines({bitmap.Bits() + x, std::min(strip, w - x), 1, h, w},
+            const int columns = std::min(strip, w - x);
+            int top = 0;
+            while (top < h && !meets(top, x, columns))
+                ++top;
+            if (top == h) continue;
+            int bottom = h - 1;
+            while (!meets(bottom, x, columns))
+                --bottom;
+            const int from = std::max(0, top - reach);
+            const int to = std::min(h, bottom + 1 + reach);
+            blurLines({bitmap.ScanLine(from) + x, columns, 1, to - from, w},
                       scratch.data() + slice * std::size_t(part));
         }
     });

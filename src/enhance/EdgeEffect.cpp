@@ -17,9 +17,9 @@ namespace {
 constexpr int kHaloMargin = 5;
 constexpr int kHaloRadius = 2;
 constexpr int kHaloPasses = 3;
-// Border widths above this count as this, so that a damaged setting cannot make
-// the picture size overflow (the options window offers far less).
-constexpr int kMaxBorder = 1000;
+// Border widths above this count as this, so that a damaged setting cannot make a
+// picture much larger than the shot (the options window offers 10).
+constexpr int kMaxBorder = 100;
 
 int BorderWidth(const TConfiguration& c) {
     return std::min(c.EdgeEfffectBorderSize, kMaxBorder);

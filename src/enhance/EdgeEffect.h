@@ -8,7 +8,8 @@
 #include "gfx/Bitmap32.h"
 
 // All four receive the same value: 0 without ehEdgeEffect, otherwise 5 for the
-// halo plus the room of the border (1 for the outline of torn edges, else its width).
+// halo plus the room of the border (1 for the outline of torn edges, else its width,
+// counted as at most 100).
 void GetEdgeMargins(const TConfiguration& config, int& left, int& right, int& top, int& bottom);
 void GetEdgeMargins(int& left, int& right, int& top, int& bottom); // from Config
 

@@ -2,6 +2,7 @@
 // Visiting the pixels of a run that are not fully opaque. Screen shots are mostly
 // opaque, so whole groups of four opaque pixels are skipped with one test.
 
+#include "gfx/Bitmap32.h"
 #include "gfx/Color32.h"
 
 #include <cstddef>
@@ -25,4 +26,10 @@ template <class F> void ForEachNotOpaque(TColor32* p, std::size_t n, F visit) {
 #endif
     for (; i < n; ++i)
         if (p[i] < 0xFF000000u) visit(p[i]);
+}
+
+// Sets the alpha of every pixel of b to 255.
+inline void MakeOpaque(Bitmap32& b) {
+    ForEachNotOpaque(b.Bits(), std::size_t(b.Width()) * std::size_t(b.Height()),
+                     [](TColor32& p) { p |= 0xFF000000u; });
 }

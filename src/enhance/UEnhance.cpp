@@ -1,12 +1,12 @@
 #include "enhance/UEnhance.h"
 
+#include "core/RegularFile.h"
 #include "core/SharedImages.h"
+#include "enhance/Caption.h"
 #include "enhance/EdgeEffect.h"
-#include "enhance/Halo.h"
 #include "enhance/PixelScan.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,6 +14,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLocale>
@@ -22,18 +23,8 @@
 namespace {
 // The names are read into 255-character buffers.
 constexpr int kNameCapacity = 255;
-constexpr int kShadowRing = 4;
-constexpr int kShadowRadius = 1;
-constexpr int kShadowPasses = 3;
-constexpr double kCaptionDpi = 96.0;
-// Caption sizes above these count as these, so that a damaged setting cannot make
-// the caption's size overflow.
-constexpr int kMaxCaptionSpacing = 1000;
-constexpr int kMaxCaptionPixels = 1000;
-
-int CaptionBorder(const TConfiguration& c) {
-    return std::clamp(c.AnnotationBorderSize, -kMaxCaptionSpacing, kMaxCaptionSpacing);
-}
+// Without a shot to show it, a caption is drawn as far as it fits in this square.
+constexpr int kMaxCaptionSide = 4096;
 
 QString ReadComputerName() {
     return QSysInfo::machineHostName().left(kNameCapacity);
@@ -58,23 +49,6 @@ Bitmap32 BlendedImage() {
     return b;
 }
 
-void MakeOpaque(Bitmap32& b) {
-    const std::size_t n = std::size_t(b.Width()) * std::size_t(b.Height());
-    TColor32* p = b.Bits();
-    for (std::size_t i = 0; i < n; ++i)
-        p[i] |= 0xFF000000u;
-}
-
-// The box with a soft dark halo around it, in a transparent ring, at full strength.
-void AddShadow(Bitmap32& image, const TAnnotationLayout& layout) {
-    Bitmap32 box(image);
-    box.SetDrawMode(TDrawMode::dmOpaque);
-    image.SetSize(layout.Width, layout.Height);
-    image.Clear(0);
-    box.DrawTo(image, layout.Box.X, layout.Box.Y);
-    ApplyHalo(image, kShadowRadius, kShadowPasses);
-}
-
 // Every pixel blended onto an opaque background by its own alpha.
 void Flatten(Bitmap32& shot, TColor background) {
     const TColor32 bg = color32::FromColor(background);
@@ -83,13 +57,38 @@ void Flatten(Bitmap32& shot, TColor background) {
     shot.SetDrawMode(TDrawMode::dmOpaque);
 }
 
-void PlaceAtCorner(Bitmap32& picture, int opacityPercent, TCorner corner, int offset,
-                   const TRect& area, Bitmap32& shot) {
+QString ExpandedCaption(const TConfiguration& config) {
+    QString text = config.AnnotationCaption;
+    ExpandMacros(text);
+    return text;
+}
+
+void SetOpacity(Bitmap32& picture, int opacityPercent) {
     picture.SetMasterAlpha(
         int(std::clamp<std::int64_t>(std::int64_t(opacityPercent) * 255 / 100, 0, 255)));
+}
+
+void PlaceAtCorner(Bitmap32& picture, int opacityPercent, TCorner corner, int offset,
+                   const TRect& area, Bitmap32& shot) {
+    SetOpacity(picture, opacityPercent);
     if (picture.Empty()) return;
     if (const auto at = CornerPosition(corner, offset, area, picture.Width(), picture.Height()))
         picture.DrawTo(shot, at->X, at->Y);
+}
+
+// The caption at its corner of area: only the part that the shot shows is drawn, so
+// that no caption makes a picture larger than the shot.
+void PlaceCaption(const TConfiguration& config, const TRect& area, Bitmap32& shot) {
+    const TCaption caption = PrepareCaption(ExpandedCaption(config), config);
+    const TAnnotationLayout& l = caption.Layout;
+    TRect shown;
+    const auto at =
+        CornerPosition(config.AnnotationCorner, config.AnnotationOffset, area, l.Width, l.Height);
+    if (at) shown = shot.BoundsRect().Translated(-at->X, -at->Y);
+    const TRect drawn = RenderCaption(AnnotationImage, caption, config, shown);
+    SetOpacity(AnnotationImage, config.AnnotationOpacity);
+    if (!AnnotationImage.Empty())
+        AnnotationImage.DrawTo(shot, at->X + drawn.Left, at->Y + drawn.Top);
 }
 } // namespace
 
@@ -112,52 +111,9 @@ void ExpandMacros(QString& text) {
     ExpandMacros(text, QDateTime::currentDateTime());
 }
 
-QFont AnnotationFont(const TConfiguration& config) {
-    QFont font(config.AnnotationFontName);
-    const double pixels = std::round(config.AnnotationFontSize * kCaptionDpi / 72.0);
-    font.setPixelSize(int(std::clamp(pixels, 1.0, double(kMaxCaptionPixels))));
-    font.setBold(config.AnnotationFontStyle.Contains(TFontStyle::fsBold));
-    font.setItalic(config.AnnotationFontStyle.Contains(TFontStyle::fsItalic));
-    font.setUnderline(config.AnnotationFontStyle.Contains(TFontStyle::fsUnderline));
-    font.setStrikeOut(config.AnnotationFontStyle.Contains(TFontStyle::fsStrikeOut));
-    return font;
-}
-
-TAnnotationLayout AnnotationLayout(int textWidth, int textHeight, const TConfiguration& config) {
-    TAnnotationLayout l;
-    const int frame =
-        std::clamp(config.AnnotationMargins, -kMaxCaptionSpacing, kMaxCaptionSpacing) +
-        CaptionBorder(config);
-    l.BoxWidth = textWidth + 2 * frame;
-    l.BoxHeight = textHeight + 2 * frame;
-    l.Text = {(l.BoxWidth - textWidth) / 2, (l.BoxHeight - textHeight) / 2};
-    const int ring = config.AnnotationShadow ? kShadowRing : 0;
-    l.Box = {ring, ring};
-    l.Width = l.BoxWidth + 2 * ring;
-    l.Height = l.BoxHeight + 2 * ring;
-    return l;
-}
-
 void BuildAnnotation(Bitmap32& image, const TConfiguration& config) {
-    if (config.AnnotationCaption.isEmpty()) {
-        image.SetSize(0, 0);
-        return;
-    }
-    QString text = config.AnnotationCaption;
-    ExpandMacros(text);
-    const QFont font = AnnotationFont(config);
-    const TAnnotationLayout layout =
-        AnnotationLayout(Bitmap32::TextWidth(text, font), Bitmap32::TextHeight(text, font), config);
-
-    image.SetSize(layout.BoxWidth, layout.BoxHeight);
-    image.Clear(color32::FromColor(config.AnnotationBackground));
-    const TColor32 border = color32::FromColor(config.AnnotationBorderColor);
-    for (int i = 0; i < CaptionBorder(config); ++i)
-        image.FrameRect({i, i, layout.BoxWidth - i, layout.BoxHeight - i}, border);
-    image.RenderText(layout.Text.X, layout.Text.Y, text, font,
-                     color32::FromColor(config.AnnotationFontColor));
-    MakeOpaque(image);
-    if (config.AnnotationShadow) AddShadow(image, layout);
+    RenderCaption(image, PrepareCaption(ExpandedCaption(config), config), config,
+                  {0, 0, kMaxCaptionSide, kMaxCaptionSide});
 }
 
 void BuildAnnotation() {
@@ -166,8 +122,11 @@ void BuildAnnotation() {
 
 void LoadWatermark(Bitmap32& image, const QString& fileName) {
     image.SetSize(0, 0);
-    if (fileName.isEmpty() || !QFileInfo::exists(fileName)) return;
-    QImageReader reader(fileName);
+    // Only a regular file is opened, and without waiting: a named pipe would hold the
+    // shot until a writer came.
+    QFile file;
+    if (!OpenRegularFile(file, fileName)) return;
+    QImageReader reader(&file);
     QImage picture;
     if (!reader.read(&picture) || picture.isNull()) return;
     image.FromQImage(picture);
@@ -225,11 +184,7 @@ void EnhanceShot(Bitmap32& screen, const TRect& captureRect, const TConfiguratio
     GetEdgeMargins(config, left, right, top, bottom);
     const TRect area{left, top, shot.Width() - right, shot.Height() - bottom};
 
-    if (config.Enhance.Contains(TEnhanceStyle::ehAnnotation)) {
-        BuildAnnotation(AnnotationImage, config);
-        PlaceAtCorner(AnnotationImage, config.AnnotationOpacity, config.AnnotationCorner,
-                      config.AnnotationOffset, area, shot);
-    }
+    if (config.Enhance.Contains(TEnhanceStyle::ehAnnotation)) PlaceCaption(config, area, shot);
     if (config.Enhance.Contains(TEnhanceStyle::ehWatermark)) {
         LoadWatermark(WatermarkImage, config.WatermarkFilename);
         PlaceAtCorner(WatermarkImage, config.WatermarkOpacity, config.WatermarkCorner,

@@ -4,13 +4,13 @@
 // order. Also the caption's text macros and the stamp of the grabbed cursor.
 
 #include "core/UConfiguration.h"
+#include "enhance/Caption.h"
 #include "gfx/Bitmap32.h"
 #include "gfx/TRect.h"
 
 #include <optional>
 
 #include <QDateTime>
-#include <QFont>
 #include <QString>
 
 // Read once at start-up: the host name and the login's user name ("" if unknown).
@@ -26,31 +26,17 @@ extern Bitmap32 WatermarkImage;
 void ExpandMacros(QString& text);
 void ExpandMacros(QString& text, const QDateTime& now);
 
-// The caption font: point sizes become pixels at 96 dpi, the resolution caption
-// sizes are chosen for, so an 8-point caption is 11 pixels high on any screen.
-QFont AnnotationFont(const TConfiguration& config);
-
-// Geometry of a caption whose text measures textWidth x textHeight.
-struct TAnnotationLayout {
-    int Width = 0; // whole image, shadow ring included
-    int Height = 0;
-    TPoint Box; // top-left corner of the box in the image
-    int BoxWidth = 0;
-    int BoxHeight = 0;
-    TPoint Text; // top-left corner of the text in the box
-};
-TAnnotationLayout AnnotationLayout(int textWidth, int textHeight, const TConfiguration& config);
-
 // Renders config.AnnotationCaption (macros expanded, one line) into image: a box of
 // AnnotationBackground with an inner border, the text centred, all opaque, and with
 // AnnotationShadow a soft dark halo in a 4-pixel transparent ring. An empty caption
-// gives an empty image.
+// gives an empty image; one larger than 4096 pixels a side is drawn that far.
 void BuildAnnotation(Bitmap32& image, const TConfiguration& config);
 void BuildAnnotation(); // Config into AnnotationImage
 
 // Loads a picture file into image: a ".png" (any letter case) keeps its alpha,
 // every other file becomes opaque. A missing, unreadable or undecodable file gives
-// an empty image; nothing is reported.
+// an empty image, and so does anything but a regular file (a named pipe is never
+// waited on); nothing is reported.
 void LoadWatermark(Bitmap32& image, const QString& fileName);
 void LoadWatermark(); // Config.WatermarkFilename into WatermarkImage
 
@@ -62,7 +48,8 @@ std::optional<TPoint> CornerPosition(TCorner corner, int offset, const TRect& ar
 // Cuts captureRect out of screen into shot (parts outside the screen are
 // transparent) and applies the enhancements config.Enhance enables. Without the
 // editor the edge effect's margins are flattened onto the background colour. An
-// empty rectangle gives an empty shot. Sets screen to opaque draw mode and shot to
+// empty rectangle gives an empty shot. AnnotationImage becomes the part of the
+// caption that the shot shows. Sets screen to opaque draw mode and shot to
 // blended (opaque after flattening).
 void EnhanceShot(Bitmap32& screen, const TRect& captureRect, const TConfiguration& config,
                  Bitmap32& shot);

@@ -131,6 +131,7 @@ void Bitmap32::SetSize(int width, int height) {
 
 void Bitmap32::Clear(TColor32 color) {
     const std::size_t n = std::size_t(FWidth) * std::size_t(FHeight);
+    if (n == 0) return; // no buffer: the C library must not see a null pointer
     if (color == 0)
         std::memset(FBits, 0, n * sizeof(TColor32));
     else

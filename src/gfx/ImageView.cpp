@@ -1,5 +1,7 @@
 #include "gfx/ImageView.h"
 
+#include "gfx/FilterThreads.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -144,7 +146,17 @@ void TImageView::PaintTo(Bitmap32& dest, const TRect& destRect) {
 void TImageView::PaintBuffer(Bitmap32& target, const TRect& clip) {
     FClip = clip;
     if (target.Empty() || clip.IsEmpty()) return;
+    // Rows are independent up to the stages (which may paint anywhere): a large area
+    // is painted in bands side by side.
+    const int parts = FStages.empty() ? PartsFor(clip.Height(), clip.Width()) : 1;
+    ParallelRanges(clip.Height(), parts, [&](int, int begin, int end) {
+        PaintBand(target, {clip.Left, clip.Top + begin, clip.Right, clip.Top + end});
+    });
+    for (const auto& stage : FStages)
+        stage(target);
+}
 
+void TImageView::PaintBand(Bitmap32& target, const TRect& clip) {
     const TFloatRect placed =
         BitmapToControl(TFloatRect{0, 0, double(FBitmap.Width()), double(FBitmap.Height())});
     const TRect dest = FBitmap.Empty() ? TRect{} : placed.Rounded().Intersected(clip);
@@ -154,10 +166,7 @@ void TImageView::PaintBuffer(Bitmap32& target, const TRect& clip) {
         target.FillRect(clip, FBackground);
     } else {
         // Background only where the picture does not cover the view.
-        target.FillRect({clip.Left, clip.Top, clip.Right, dest.Top}, FBackground);
-        target.FillRect({clip.Left, dest.Bottom, clip.Right, clip.Bottom}, FBackground);
-        target.FillRect({clip.Left, dest.Top, dest.Left, dest.Bottom}, FBackground);
-        target.FillRect({dest.Right, dest.Top, clip.Right, dest.Bottom}, FBackground);
+        ForEachPartOutside(clip, dest, [&](const TRect& r) { target.FillRect(r, FBackground); });
     }
     if (!dest.IsEmpty()) {
         if (FResampler == TResampler::rsNearest || FScale == 1)
@@ -166,8 +175,6 @@ void TImageView::PaintBuffer(Bitmap32& target, const TRect& clip) {
             DrawBitmapSmooth(target, dest);
     }
     FLayers.Paint(target, clip);
-    for (const auto& stage : FStages)
-        stage(target);
 }
 
 void TImageView::DrawBitmapNearest(Bitmap32& target, const TRect& dest) {
@@ -176,11 +183,13 @@ void TImageView::DrawBitmapNearest(Bitmap32& target, const TRect& dest) {
         const int s = int(std::floor((v + 0.5 - offset) / FScale));
         return std::clamp(s, 0, limit - 1);
     };
-    FColumnMap.resize(std::size_t(dest.Width()));
+    // Per thread: a view may paint bands of its buffer side by side.
+    thread_local std::vector<int> columns;
+    columns.resize(std::size_t(dest.Width()));
     for (int x = dest.Left; x < dest.Right; ++x)
-        FColumnMap[std::size_t(x - dest.Left)] = source(x, FOffsetHorz, w);
+        columns[std::size_t(x - dest.Left)] = source(x, FOffsetHorz, w);
     // At scale 1 the columns are consecutive: rows are used whole.
-    const bool straight = FColumnMap.back() - FColumnMap.front() == dest.Width() - 1;
+    const bool straight = columns.back() - columns.front() == dest.Width() - 1;
     const bool opaque = FBitmap.DrawMode() == TDrawMode::dmOpaque;
     std::vector<TColor32> row(opaque || straight ? 0 : std::size_t(dest.Width()));
     int lastRow = -1;
@@ -192,11 +201,11 @@ void TImageView::DrawBitmapNearest(Bitmap32& target, const TRect& dest) {
             continue;
         }
         const TColor32* s = FBitmap.ScanLine(sy);
-        const TColor32* from = s + FColumnMap.front();
+        const TColor32* from = s + columns.front();
         if (!straight) {
             TColor32* r = opaque ? d : row.data();
             if (opaque || sy != lastRow) {
-                const int* map = FColumnMap.data();
+                const int* map = columns.data();
                 for (int i = 0, n = dest.Width(); i < n; ++i)
                     r[i] = s[map[i]];
             }

@@ -125,6 +125,7 @@ protected:
 
 private:
     void PaintBuffer(Bitmap32& target, const TRect& clip);
+    void PaintBand(Bitmap32& target, const TRect& clip);
     void DrawBitmapNearest(Bitmap32& target, const TRect& dest);
     void DrawBitmapSmooth(Bitmap32& target, const TRect& dest);
     void SyncLayers();
@@ -142,7 +143,6 @@ private:
     TResampler FResampler = TResampler::rsNearest;
     TColor32 FBackground = 0xFF000000;
     std::vector<TPaintStage> FStages;
-    std::vector<int> FColumnMap; // source column of each view column, nearest path
     int FUpdateCount = 0;
     bool FDirty = true;                // everything
     TRect FDirtyArea;                  // else this part, if not empty

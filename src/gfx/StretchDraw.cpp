@@ -27,6 +27,24 @@ void StretchDraw(const Bitmap32& src, Bitmap32& dst, const TRect& dstRect, const
     }
     const int* map = columns.data();
     TColor32* tmp = row.data();
+    if (src.DrawMode() == TDrawMode::dmBlend && src.CombineMode() == TCombineMode::cmBlend &&
+        src.MasterAlpha() == 255) {
+        // The common case (object pictures, mostly transparent): one pass per row.
+        for (int y = d.Top; y < d.Bottom; ++y) {
+            int sy = int(((y - dstRect.Top) * fy + fy / 2) >> 16);
+            const TColor32* s = src.ScanLine(sy < sh ? sy : sh - 1);
+            TColor32* p = dst.ScanLine(y) + d.Left;
+            for (int i = 0, n = d.Width(); i < n; ++i) {
+                const TColor32 f = s[map[i]];
+                const std::uint32_t fa = f >> 24;
+                if (fa == 255)
+                    p[i] = f;
+                else if (fa != 0)
+                    p[i] = color32::Blend(f, p[i]);
+            }
+        }
+        return;
+    }
     int lastRow = -1;
     for (int y = d.Top; y < d.Bottom; ++y) {
         int sy = int(((y - dstRect.Top) * fy + fy / 2) >> 16);

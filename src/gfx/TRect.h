@@ -33,3 +33,18 @@ struct TRect {
     }
     friend bool operator==(const TRect&, const TRect&) = default;
 };
+
+// Calls f with up to four rectangles that together cover area less hole.
+template <class F> void ForEachPartOutside(const TRect& area, const TRect& hole, F&& f) {
+    const TRect h = hole.Intersected(area);
+    if (h.IsEmpty()) {
+        if (!area.IsEmpty()) f(area);
+        return;
+    }
+    const TRect parts[4] = {{area.Left, area.Top, area.Right, h.Top},
+                            {area.Left, h.Bottom, area.Right, area.Bottom},
+                            {area.Left, h.Top, h.Left, h.Bottom},
+                            {h.Right, h.Top, area.Right, h.Bottom}};
+    for (const TRect& r : parts)
+        if (!r.IsEmpty()) f(r);
+}

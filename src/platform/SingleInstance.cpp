@@ -1,16 +1,129 @@
 #include "platform/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstddef>
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+namespace {
+// A holder between its bind and its listen refuses connections for a moment.
+constexpr int kConnectTries = 50;
+constexpr auto kConnectPause = std::chrono::milliseconds(2);
+
+struct TAbstractAddress {
+    sockaddr_un Address{};
+    socklen_t Length = 0;
+};
+
+TAbstractAddress AbstractAddress(const QByteArray& name) {
+    TAbstractAddress a;
+    a.Address.sun_family = AF_UNIX;
+    // sun_path[0] stays NUL: the name lives in the abstract namespace.
+    const std::size_t n = std::min(std::size_t(name.size()), sizeof a.Address.sun_path - 1);
+    std::memcpy(a.Address.sun_path + 1, name.constData(), n);
+    a.Length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + n);
+    return a;
+}
+
+int StreamSocket() {
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
+QString ErrnoText() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The user of the process listening at address; -1 (error set) when none answers.
+long ListenerUid(const TAbstractAddress& a, int& error) {
+    const int probe = StreamSocket();
+    if (probe < 0) {
+        error = errno;
+        return -1;
+    }
+    long uid = -1;
+    ucred cred{};
+    socklen_t size = sizeof cred;
+    if (::connect(probe, reinterpret_cast<const sockaddr*>(&a.Address), a.Length) == 0 &&
+        ::getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0)
+        uid = long(cred.uid);
+    else
+        error = errno;
+    ::close(probe);
+    return uid;
+}
+} // namespace
+
 SingleInstance::SingleInstance(const QString& name) : FPath(LockPath(name)) {
+    const TState bySocket = TakeSocket(SocketName(name));
+    if (bySocket == TState::AlreadyRunning) {
+        FState = bySocket;
+        return;
+    }
+    const TState byFile = TakeFile();
+    if (byFile == TState::AlreadyRunning) {
+        FState = byFile;
+        FCallers.reset();
+        ::close(FSocket);
+        FSocket = -1;
+        return;
+    }
+    FState = bySocket == TState::Acquired || byFile == TState::Acquired ? TState::Acquired
+                                                                        : TState::Failed;
+}
+
+SingleInstance::~SingleInstance() {
+    FCallers.reset();
+    if (FSocket >= 0) ::close(FSocket);
+    if (FFile >= 0) ::close(FFile);
+}
+
+SingleInstance::TState SingleInstance::TakeSocket(const QByteArray& name) {
+    const TAbstractAddress a = AbstractAddress(name);
+    for (int attempt = 0; attempt < kConnectTries; ++attempt) {
+        const int server = StreamSocket();
+        if (server < 0) break;
+        if (::bind(server, reinterpret_cast<const sockaddr*>(&a.Address), a.Length) == 0 &&
+            ::listen(server, SOMAXCONN) == 0) {
+            FSocket = server;
+            // A later start only connects to learn who listens; the event loop
+            // accepts and closes its connection so that the queue never fills.
+            if (QCoreApplication::instance()) {
+                FCallers = std::make_unique<QSocketNotifier>(server, QSocketNotifier::Read);
+                QObject::connect(
+                    FCallers.get(), &QSocketNotifier::activated, FCallers.get(), [server] {
+                        int caller;
+                        while ((caller = ::accept4(server, nullptr, nullptr, SOCK_CLOEXEC)) >= 0)
+                            ::close(caller);
+                    });
+            }
+            return TState::Acquired;
+        }
+        const int bindError = errno;
+        ::close(server);
+        if (bindError != EADDRINUSE) break;
+        int error = 0;
+        const long uid = ListenerUid(a, error);
+        if (uid >= 0) return uid == long(::geteuid()) ? TState::AlreadyRunning : TState::Failed;
+        if (error != ECONNREFUSED) break;
+        std::this_thread::sleep_for(kConnectPause);
+    }
+    return TState::Failed;
+}
+
+SingleInstance::TState SingleInstance::TakeFile() {
     // O_NOFOLLOW and the checks below: in the shared /tmp another user could plant a
     // symlink or a file of their own under our name. O_CLOEXEC: a program we start
     // must not inherit the lock and keep it after we end.
@@ -18,35 +131,32 @@ SingleInstance::SingleInstance(const QString& name) : FPath(LockPath(name)) {
         ::open(QFile::encodeName(FPath).constData(),
                O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
     if (file < 0) {
-        FErrorText = QString::fromLocal8Bit(std::strerror(errno));
-        return;
+        FErrorText = ErrnoText();
+        return TState::Failed;
     }
     struct stat st {};
     if (::fstat(file, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
         st.st_nlink != 1) {
         FErrorText = QStringLiteral("not a private regular file");
         ::close(file);
-        return;
+        return TState::Failed;
     }
     if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) {
-            FState = TState::AlreadyRunning;
-        } else {
-            FErrorText = QString::fromLocal8Bit(std::strerror(errno));
-        }
+        const bool held = errno == EWOULDBLOCK;
+        if (!held) FErrorText = ErrnoText();
         ::close(file);
-        return;
+        return held ? TState::AlreadyRunning : TState::Failed;
     }
     FFile = file;
-    FState = TState::Acquired;
-}
-
-SingleInstance::~SingleInstance() {
-    if (FFile >= 0) ::close(FFile);
+    return TState::Acquired;
 }
 
 QString SingleInstance::LockPath(const QString& name) {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.startsWith(u'/')) return runtime + u'/' + name + QStringLiteral(".lock");
     return QStringLiteral("/tmp/%1-%2.lock").arg(name).arg(::geteuid());
+}
+
+QByteArray SingleInstance::SocketName(const QString& name) {
+    return QStringLiteral("%1-%2").arg(name).arg(::geteuid()).toUtf8();
 }

@@ -1,17 +1,28 @@
 #pragma once
-// One running program per user: an exclusive flock on a lock file in the user's
-// runtime folder ($XDG_RUNTIME_DIR/<name>.lock, else /tmp/<name>-<uid>.lock), held
-// while the object lives. The kernel drops the lock when the process ends, however it
-// ends; the file itself stays and is reused.
+// One running program per user, held while the object lives, by two locks:
+// - a listening Unix socket in the abstract namespace, named for the program and the
+//   user ("<name>-<uid>"): it is no file, so nothing can be planted in its place, and
+//   the kernel drops it with the process however the process ends. Any user may bind
+//   any abstract name, so a name held by a process of another user does not count;
+// - an exclusive flock on a lock file in the user's runtime folder
+//   ($XDG_RUNTIME_DIR/<name>.lock, else /tmp/<name>-<uid>.lock), which also reaches
+//   processes that do not share our network namespace (abstract names belong to one).
+// Another process holding either lock means the program already runs; holding one of
+// them is enough to run.
 
+#include <QByteArray>
 #include <QString>
+
+#include <memory>
+
+class QSocketNotifier;
 
 class SingleInstance {
 public:
     enum class TState {
         Acquired,       // this object holds the lock
-        AlreadyRunning, // another process holds it
-        Failed          // no usable lock file (a symlink or someone else's file, no access)
+        AlreadyRunning, // another process of this user holds it
+        Failed          // neither lock could be taken (no socket, no usable lock file)
     };
 
     explicit SingleInstance(const QString& name = QStringLiteral("Kapto"));
@@ -26,8 +37,15 @@ public:
     QString ErrorText() const { return FErrorText; }
 
     static QString LockPath(const QString& name);
+    // The abstract socket's name, without the leading NUL byte.
+    static QByteArray SocketName(const QString& name);
 
 private:
+    TState TakeSocket(const QByteArray& name);
+    TState TakeFile();
+
+    int FSocket = -1;
+    std::unique_ptr<QSocketNotifier> FCallers; // closes the connections of later starts
     int FFile = -1;
     TState FState = TState::Failed;
     QString FPath;

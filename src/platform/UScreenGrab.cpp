@@ -45,8 +45,8 @@ TWindowId GetForegroundWindow() {
     return CapturePlatform().ForegroundWindow();
 }
 
-void GrabDesktop(Bitmap32& target) {
-    CapturePlatform().GrabDesktop(target);
+bool GrabDesktop(Bitmap32& target) {
+    return CapturePlatform().GrabDesktop(target);
 }
 
 void GrabCursor(Bitmap32& target, int& x, int& y) {

@@ -12,8 +12,9 @@ bool IsCompositionEnabled();
 bool GetWindowBounds(TWindowId window, TRect& rect);
 // The active window, or 0.
 TWindowId GetForegroundWindow();
-// target becomes a copy of the whole root window (all monitors), alpha 255.
-void GrabDesktop(Bitmap32& target);
+// target becomes a copy of the whole root window (all monitors), alpha 255; false
+// (target emptied) when the screen could not be read.
+bool GrabDesktop(Bitmap32& target);
 // The current cursor into target with per-pixel alpha; (x, y) becomes where
 // target's top-left pixel belongs on the screen (pointer position less hot spot).
 // Without a cursor picture: a transparent 32 x 32 picture at the pointer.

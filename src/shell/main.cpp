@@ -61,6 +61,21 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ProgramIcon());
 
+    // The termination signals are caught before anything can block (the settings file
+    // among others): one that arrives early ends the program as soon as its event loop
+    // runs, with the settings written.
+    int result = 0;
+    bool endRequested = false;
+    std::unique_ptr<TMainForm> form;
+    TQuitSignals quitSignals;
+    QObject::connect(&quitSignals, &TQuitSignals::Received, [&](int) {
+        endRequested = true;
+        if (form)
+            form->EndSession();
+        else
+            QCoreApplication::exit(0);
+    });
+
     const SingleInstance instance;
     if (instance.AlreadyRunning()) {
         TMessageForm::Execute(QStringLiteral("Kapto is already running."));
@@ -78,17 +93,6 @@ int main(int argc, char** argv) {
     SettingsInUse = true;
     std::atexit(SaveSettingsAtExit);
 
-    int result = 0;
-    bool endRequested = false;
-    std::unique_ptr<TMainForm> form;
-    TQuitSignals quitSignals;
-    QObject::connect(&quitSignals, &TQuitSignals::Received, [&](int) {
-        endRequested = true;
-        if (form)
-            form->EndSession();
-        else
-            QCoreApplication::exit(0);
-    });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, [&](QSessionManager&) {
         if (form) {
             AddRecipientToHistory(Config);

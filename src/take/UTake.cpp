@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include <QCoreApplication>
 
@@ -47,8 +48,16 @@ void TakeScreenShot(bool ActiveWindow) {
         const TWindowId window = GetForegroundWindow();
         if (!window || !GetWindowBounds(window, rect)) return;
     }
-    GrabDesktop(ScreenImage);
-    if (!ActiveWindow) rect = ScreenImage.BoundsRect();
+    // The kept capture is replaced only by a complete new one: the grab goes to a
+    // picture of its own (the one the capture before last used, so its memory serves
+    // again) and takes the kept one's place once it has worked.
+    static Bitmap32 grab;
+    if (!GrabDesktop(grab)) return;
+    // Window bounds come from properties any program can set: only what the screen
+    // shows of the window is taken.
+    rect = ActiveWindow ? rect.Intersected(grab.BoundsRect()) : grab.BoundsRect();
+    if (rect.IsEmpty()) return;
+    std::swap(ScreenImage, grab);
     CaptureRect = rect;
     GrabCursor(CursorImage, CursorPos.X, CursorPos.Y);
     if (Config.CameraSound) PlayCameraSound();

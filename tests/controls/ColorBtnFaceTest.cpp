@@ -1,6 +1,8 @@
 // The colour button's face: where the swatch, icon and arrow go, the transparent
 // swatch, the looks of the states, at 1x and 2x.
 #include "controls/ColorBtnFace.h"
+#include "controls/ColorPickOverlay.h"
+#include "platform/CursorTable.h"
 
 #include <gtest/gtest.h>
 
@@ -93,4 +95,25 @@ TEST(ColorBtnFace, StateLooks) {
     const TColor32 c = buf.Pixel(2 + 2 + 3, 2 + 1 + 3);
     EXPECT_NEAR(int(color32::GreenOf(c)), 0x80 + (0xFF - 0x80) * 70 / 255, 2);
     EXPECT_NEAR(int(color32::RedOf(c)), 0x80 * (255 - 70) / 255, 2);
+}
+
+TEST(ColorBtnFace, PicturesAndPickCursor) {
+    for (const qreal scale : {1.0, 2.0}) {
+        const Bitmap32& arrow = ColorBtnPicture("down", scale);
+        EXPECT_EQ(arrow.Width(), int(13 * scale));
+        EXPECT_EQ(arrow.Height(), int(15 * scale));
+        for (const char* name : {"fill", "pen", "text"}) {
+            const Bitmap32& icon = ColorBtnPicture(name, scale);
+            EXPECT_EQ(icon.Width(), int(18 * scale)) << name;
+            EXPECT_EQ(icon.Height(), int(17 * scale)) << name;
+        }
+        EXPECT_EQ(&ColorBtnPicture("pen", scale), &ColorBtnPicture("pen", scale)); // cached
+    }
+    TColorPickOverlay overlay(nullptr); // registers the cursor
+    QImage picture;
+    int hotX = -1, hotY = -1;
+    ASSERT_TRUE(RegisteredCursorPicture(crColorPick, picture, hotX, hotY));
+    EXPECT_EQ(picture.size(), QSize(32, 32));
+    // The hot spot is the dropper's tip: an opaque pixel.
+    EXPECT_GT(qAlpha(picture.pixel(hotX, hotY)), 128);
 }

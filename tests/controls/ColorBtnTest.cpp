@@ -70,9 +70,17 @@ protected:
 
     // Presses the button and waits until the drop-down has the focus.
     void Open() {
+        // The pointer's arrival gives the program a fresh server time, which the focus
+        // request of the drop-down carries, as a real press would.
+        PointerOverButton(true);
         QTest::mouseClick(btn, Qt::LeftButton, {}, QPoint(10, 10));
+        PointerOverButton(false);
         ASSERT_TRUE(btn->Down());
         ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &DropDown(); }));
+    }
+    void PointerOverButton(bool over) {
+        QCursor::setPos(over ? btn->mapToGlobal(QPoint(10, 10)) : QPoint(5, 5));
+        ASSERT_TRUE(WaitFor([&] { return btn->MouseInControl() == over; }));
     }
     // Moves over and presses a palette cell.
     void ClickCell(int column, int row) {
@@ -93,9 +101,11 @@ protected:
 TEST_F(ColorBtnTest, PaletteChoiceClosesAndReports) {
     btn->SetSelectedColor(0x000000);
     frame->Tag = 0;
+    PointerOverButton(true);
     QTest::mousePress(btn, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(frame->Tag, 1); // from the press until the drop-down is active
     QTest::mouseRelease(btn, Qt::LeftButton, {}, QPoint(10, 10));
+    PointerOverButton(false);
     ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &DropDown(); }));
     EXPECT_EQ(frame->Tag, 0);
 
@@ -115,7 +125,9 @@ TEST_F(ColorBtnTest, PaletteChoiceClosesAndReports) {
     EXPECT_EQ(Frame().Image->Picture().Pixel(12 * 1, 0), 0xFF000000u);
     EXPECT_EQ(selected, 0);
 
+    frame->Tag = 1;  // as if the drop-down had never become active
     ClickCell(4, 2); // 0x00BBGGRR: blue 66, green 33
+    EXPECT_EQ(frame->Tag, 0);
     EXPECT_EQ(btn->SelectedColor(), 0x663300u);
     EXPECT_EQ(selected, 1);
     EXPECT_FALSE(DropDown().isVisible());
@@ -153,8 +165,7 @@ TEST_F(ColorBtnTest, ClickingElsewhereClosesWithTheColourUnchangedButKeysDoNot) 
 
 TEST_F(ColorBtnTest, PressOnTheOpenButtonClosesWithoutReopening) {
     Open();
-    QCursor::setPos(btn->mapToGlobal(QPoint(10, 10)));
-    ASSERT_TRUE(WaitFor([&] { return btn->rect().contains(btn->mapFromGlobal(QCursor::pos())); }));
+    PointerOverButton(true);
     QTest::mouseClick(btn, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_FALSE(DropDown().isVisible());
     EXPECT_FALSE(btn->Down());
@@ -230,7 +241,7 @@ TEST_F(ColorBtnTest, ScreenPickerTakesAPixelOfTheScreen) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "needs xdotool";
     const QColor known(0x2B, 0x8C, 0x4D);
-    const QRect place(900, 500, 200, 150);
+    const QRect place(650, 100, 150, 100); // clear of the window, on screen at 2x too
     TColorWindow target(known, place);
     ASSERT_TRUE(target.ShowAndWait());
     window.activateWindow();
@@ -242,14 +253,22 @@ TEST_F(ColorBtnTest, ScreenPickerTakesAPixelOfTheScreen) {
     ASSERT_TRUE(btn->PickMode());
     TColorPickOverlay& overlay = *btn->PickForm();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
-    EXPECT_EQ(overlay.Grab().PixelS(place.x() + 10, place.y() + 10), known.rgba());
+    // The grab and xdotool count device pixels; Qt's geometry logical ones.
+    const int dpr = qRound(overlay.devicePixelRatioF());
+    EXPECT_EQ(overlay.Grab().PixelS((place.x() + 10) * dpr, (place.y() + 10) * dpr), known.rgba());
     // The window goes away: the overlay still shows the screen as it was.
     target.hide();
     const auto xdotool = [](const QStringList& args) {
         return QProcess::execute(QStringLiteral("xdotool"), args);
     };
-    const QPoint over = place.center() / qRound(overlay.devicePixelRatioF());
-    ASSERT_EQ(xdotool({"mousemove", QString::number(over.x()), QString::number(over.y())}), 0);
+    // The preview follows the pointer over the frozen screen.
+    const auto moveTo = [&](QPoint p) {
+        p *= dpr;
+        return xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())}) == 0;
+    };
+    ASSERT_TRUE(moveTo(place.topLeft() - QPoint(50, 50)));
+    ASSERT_TRUE(WaitFor([&] { return Frame().PreviewColor() != 0x0000FFu; }));
+    ASSERT_TRUE(moveTo(place.center()));
     ASSERT_TRUE(WaitFor([&] { return Frame().PreviewColor() == TColor(0x4D8C2B); }));
     EXPECT_EQ(btn->SelectedColor(), 0x0000FFu);
     EXPECT_EQ(selected, 0);
@@ -270,8 +289,12 @@ TEST_F(ColorBtnTest, EscapeCancelsPickingAndTheDropDownStays) {
     // Not even a loss of focus closes the drop-down while picking.
     btn->CloseDropDown();
     EXPECT_TRUE(DropDown().isVisible());
-    QTest::keyClick(&DropDown(), Qt::Key_Escape);
-    EXPECT_FALSE(btn->PickMode());
+    // A real Escape from the keyboard, which the overlay holds while picking.
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QTest::keyClick(&DropDown(), Qt::Key_Escape);
+    else
+        EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), {"key", "Escape"}), 0);
+    ASSERT_TRUE(WaitFor([&] { return !btn->PickMode(); }));
     EXPECT_FALSE(btn->PickForm()->isVisible());
     EXPECT_FALSE(Frame().btPick->Down());
     EXPECT_EQ(Frame().PreviewColor(), 0x0000FFu);
@@ -290,6 +313,45 @@ TEST_F(ColorBtnTest, EscapeCancelsPickingAndTheDropDownStays) {
     EXPECT_FALSE(btn->PickMode());
     EXPECT_EQ(btn->SelectedColor(), 0x0000FFu);
     EXPECT_EQ(selected, 1);
+}
+
+TEST_F(ColorBtnTest, HidingTheWindowClosesTheDropDown) {
+    Open();
+    QTest::mouseClick(Frame().btPick, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(btn->PickMode());
+    window.hide();
+    EXPECT_FALSE(btn->PickMode());
+    EXPECT_FALSE(btn->PickForm()->isVisible());
+    EXPECT_FALSE(DropDown().isVisible());
+    EXPECT_TRUE(WaitFor([&] { return selected == 1; }));
+
+    // A window destroyed with its drop-down open calls no owner code on the way.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Open();
+    auto* gone = new QWidget;
+    gone->setGeometry(200, 200, 200, 100);
+    auto* inner = new TColorBtn(gone);
+    inner->setGeometry(10, 10, 57, 25);
+    int calls = 0;
+    inner->OnColorSelected = [&](TColorBtn*) { ++calls; };
+    gone->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(gone));
+    QTest::mouseClick(inner, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(inner->Down());
+    delete gone;
+    QTest::qWait(20);
+    EXPECT_EQ(calls, 0);
+
+    // The same for a button deleted by itself while it picks from the screen.
+    Open();
+    QTest::mouseClick(Frame().btPick, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(btn->PickMode());
+    const int before = selected;
+    delete btn;
+    btn = nullptr;
+    QTest::qWait(20);
+    EXPECT_EQ(selected, before);
 }
 
 TEST_F(ColorBtnTest, AccessibleButtonsAndPaletteCells) {

@@ -88,6 +88,16 @@ TEST(CustomColors, FileRoundTripAndBadFiles) {
     EXPECT_EQ(LoadCustomColors(dir.path()), NoCustomColors());
 }
 
+TEST(CustomColors, SavingWhereNoFolderCanBeFails) {
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(QStringLiteral("Kapto"));
+    WriteFile(blocker, "a file where the folder belongs");
+    EXPECT_FALSE(SaveCustomColors(blocker + QStringLiteral("/customcolors.txt"), Sample()));
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("a file where the folder belongs"));
+}
+
 TEST(CustomColors, WriteFailureKeepsTheOldFile) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("Kapto"));

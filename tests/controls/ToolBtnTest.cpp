@@ -1,5 +1,6 @@
 #include "controls/ToolBtn.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QTest>
@@ -230,4 +231,26 @@ TEST(ToolBtnCaption, FitCaptionShortensWithAnEllipsis) {
     const int dots = Bitmap32::TextWidth("...", font);
     EXPECT_EQ(TToolBtn::FitCaption(caption, font, dots), "...");
     EXPECT_EQ(TToolBtn::FitCaption(caption, font, dots - 1), "");
+}
+
+TEST_F(ToolBtnTest, AccessibleAsAButtonNamedByHintOrCaption) {
+    TToolBtn* hinted = Make(3);
+    hinted->SetHint("Shadow");
+    hinted->SetShowHint(false); // the name does not depend on the tool tip
+    TToolBtn* captioned = Make();
+    captioned->SetCaption("Apply To All");
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(hinted);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    EXPECT_EQ(a->text(QAccessible::Name), "Shadow");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(captioned)->text(QAccessible::Name),
+              "Apply To All");
+
+    // The press action is a click: a toggle goes down and reports it.
+    ASSERT_TRUE(a->actionInterface());
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(hinted->Down());
+    EXPECT_TRUE(a->state().pressed);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0], hinted);
 }

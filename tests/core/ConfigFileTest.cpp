@@ -3,6 +3,7 @@
 #include "core/ConfigFile.h"
 #include "core/ConfigLayout.h"
 #include "core/ConfigTestSupport.h"
+#include "support/HostileFiles.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using configlayout::DifferingFields;
@@ -158,16 +160,101 @@ TEST(ConfigFile, SaveMakesAnExistingFilePrivate) {
     EXPECT_EQ(Mode(path), 0600u);
 }
 
-TEST(ConfigFile, RejectsMissingAndOversizedFiles) {
+// The record is read and whatever follows it ignored, however long the file; only a
+// record that itself needs more than the size limit is refused.
+TEST(ConfigFile, ReadsTheRecordWhateverFollowsIt) {
     QTemporaryDir dir;
     TConfiguration record;
     EXPECT_FALSE(LoadConfigurationFile(dir.filePath("missing.dat"), record));
-    // A valid start followed by more than the size limit (sparse, so cheap).
     const QString big = dir.filePath("big.dat");
-    ASSERT_TRUE(WriteAll(big, SaveConfigurationData(FullRecord())));
-    ASSERT_TRUE(QFile::resize(big, kMaxConfigFileSize + 1));
-    EXPECT_FALSE(LoadConfigurationFile(big, record));
-    EXPECT_EQ(DifferingFields(record, TConfiguration{}), Names{});
+    ASSERT_TRUE(WriteAll(big, SaveConfigurationData(FullRecord()) + "trailing"));
+    ASSERT_TRUE(QFile::resize(big, kMaxConfigFileSize + 4096)); // sparse, so cheap
+    ASSERT_TRUE(LoadConfigurationFile(big, record));
+    EXPECT_EQ(DifferingFields(record, WithoutPasswords(FullRecord())), Names{});
+
+    // A caption whose characters are all in the file but more than the limit.
+    const QString huge = dir.filePath("huge.dat");
+    ASSERT_TRUE(WriteAll(
+        huge, SetInt(FileWithCaption("x"), kCaptionLength, qint32(kMaxConfigFileSize / 2 + 1))));
+    ASSERT_TRUE(QFile::resize(huge, kMaxConfigFileSize + 4096));
+    record = FullRecord();
+    EXPECT_FALSE(LoadConfigurationFile(huge, record));
+    EXPECT_EQ(DifferingFields(record, FullRecord()), Names{});
+}
+
+// A named pipe, a device or a folder planted as config.dat is never read (opening
+// the pipe would wait for a writer forever) and never replaced.
+TEST(ConfigFile, LeavesAnythingButARegularFileAlone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.dat");
+    {
+        TFifoGuard fifo(path);
+        ASSERT_TRUE(fifo.Made());
+        TConfiguration record = FullRecord();
+        EXPECT_FALSE(LoadConfigurationFile(path, record));
+        EXPECT_EQ(DifferingFields(record, FullRecord()), Names{});
+        EXPECT_FALSE(SaveConfigurationFile(path, FullRecord()));
+        EXPECT_FALSE(fifo.Released()) << "blocked on the pipe";
+        EXPECT_TRUE(IsFifo(path));
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link("/dev/null", path));
+    TConfiguration record;
+    EXPECT_FALSE(LoadConfigurationFile(path, record));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    EXPECT_FALSE(LoadConfigurationFile(path, record));
+    EXPECT_FALSE(SaveConfigurationFile(path, FullRecord()));
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"config.dat"});
+}
+
+// config.dat as a link (to a file, to a pipe, or dangling) is read through, and the
+// save replaces the link itself: whatever it points to stays as it was.
+TEST(ConfigFile, SaveReplacesALinkNeverItsTarget) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.dat");
+    const QString other = dir.filePath("other.dat");
+    ASSERT_TRUE(WriteAll(other, SaveConfigurationData(FullRecord())));
+    ASSERT_TRUE(QFile::link(other, path));
+    TConfiguration loaded;
+    ASSERT_TRUE(LoadConfigurationFile(path, loaded));
+    EXPECT_EQ(DifferingFields(loaded, WithoutPasswords(FullRecord())), Names{});
+    const QByteArray before = ReadAll(other);
+    ASSERT_TRUE(SaveConfigurationFile(path, TConfiguration{}));
+    EXPECT_EQ(ReadAll(other), before);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(ReadAll(path), SaveConfigurationData(TConfiguration{}));
+    EXPECT_EQ(Mode(path), 0600u);
+
+    const QString pipe = dir.filePath("pipe");
+    TFifoGuard fifo(pipe);
+    ASSERT_TRUE(fifo.Made());
+    for (const QString& target : {pipe, dir.filePath("missing")}) {
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::link(target, path));
+        EXPECT_FALSE(LoadConfigurationFile(path, loaded)) << target.toStdString();
+        ASSERT_TRUE(SaveConfigurationFile(path, TConfiguration{})) << target.toStdString();
+        EXPECT_FALSE(QFileInfo(path).isSymLink()) << target.toStdString();
+    }
+    EXPECT_FALSE(fifo.Released()) << "blocked on the pipe";
+    EXPECT_TRUE(IsFifo(pipe));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
+}
+
+// The write fails with ENOSPC while the data still sits in a buffer: the old file
+// stays and no empty one takes its place.
+TEST(ConfigFile, SaveOnAFullDiskKeepsThePreviousFile) {
+    TFullDisk disk;
+    if (!disk.Available()) GTEST_SKIP() << disk.SkipReason().toStdString();
+    const QString path = disk.Folder() + "/config.dat";
+    ASSERT_TRUE(SaveConfigurationFile(path, FullRecord()));
+    const QByteArray before = ReadAll(path);
+    ASSERT_TRUE(disk.Fill());
+    EXPECT_FALSE(SaveConfigurationFile(path, TConfiguration{}));
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.dat"});
 }
 
 // The file-size limit makes the write fail half-way, as a full disk would.

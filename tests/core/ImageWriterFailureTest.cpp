@@ -136,7 +136,7 @@ TEST(AtomicFile, AppliesRequestedPermissions) {
     QTemporaryDir dir;
     const QString path = dir.filePath("secret.dat");
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    ASSERT_TRUE(WriteFileAtomically(path, QByteArrayView("data"), ownerOnly));
+    ASSERT_TRUE(WriteFileAtomically(path, QByteArrayView("data"), {.Permissions = ownerOnly}));
     EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
               ownerOnly);
     EXPECT_EQ(ReadAll(path), "data");

@@ -2,6 +2,7 @@
 // version text and the autostart entry.
 #include "core/UCommon.h"
 #include "core/ConfigTestSupport.h"
+#include "support/HostileFiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,6 +161,50 @@ TEST(UCommon, AutostartEntryQuotesTheProgramPath) {
     DisableLaunchAtStartup();
     EXPECT_FALSE(QFileInfo::exists(AutostartEntryPath()));
     EXPECT_FALSE(IsLaunchAtStartup(program));
+}
+
+// Missing XDG folders are made private; existing ones keep their mode. A link in
+// place of the entry is replaced itself, never written through.
+TEST(UCommon, AutostartEntryMakesMissingFoldersPrivate) {
+    ScopedUserFolders folders;
+    EnableLaunchAtStartup("/usr/bin/kapto");
+    EXPECT_EQ(Mode(folders.ConfigHome()), 0700u);
+    EXPECT_EQ(Mode(folders.ConfigHome() + "/autostart"), 0700u);
+    EXPECT_TRUE(IsLaunchAtStartup("/usr/bin/kapto"));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.ConfigHome()).constData(), 0755), 0);
+    ASSERT_TRUE(WriteText(folders.Root() + "/mine.desktop", "[Desktop Entry]\n"));
+    ASSERT_TRUE(QFile::remove(AutostartEntryPath()));
+    ASSERT_TRUE(QFile::link(folders.Root() + "/mine.desktop", AutostartEntryPath()));
+    EnableLaunchAtStartup("/usr/bin/kapto");
+    EXPECT_EQ(Mode(folders.ConfigHome()), 0755u);
+    EXPECT_FALSE(QFileInfo(AutostartEntryPath()).isSymLink());
+    EXPECT_EQ(ReadText(folders.Root() + "/mine.desktop"), "[Desktop Entry]\n");
+    EXPECT_TRUE(IsLaunchAtStartup("/usr/bin/kapto"));
+}
+
+// A named pipe as the entry counts as no registration and is never opened.
+TEST(UCommon, AutostartEntryThatIsAPipeIsNotRead) {
+    ScopedUserFolders folders;
+    ASSERT_TRUE(QDir().mkpath(folders.ConfigHome() + "/autostart"));
+    TFifoGuard fifo(AutostartEntryPath());
+    ASSERT_TRUE(fifo.Made());
+    EXPECT_FALSE(IsLaunchAtStartup("/usr/bin/kapto"));
+    EXPECT_FALSE(fifo.Released()) << "blocked on the pipe";
+}
+
+TEST(UCommon, AutostartEntryOnAFullDiskKeepsTheOldEntry) {
+    TFullDisk disk;
+    if (!disk.Available()) GTEST_SKIP() << disk.SkipReason().toStdString();
+    ScopedUserFolders folders;
+    ASSERT_EQ(::setenv("XDG_CONFIG_HOME", QFile::encodeName(disk.Folder()).constData(), 1), 0);
+    EnableLaunchAtStartup("/usr/bin/kapto");
+    ASSERT_TRUE(IsLaunchAtStartup("/usr/bin/kapto"));
+    ASSERT_TRUE(disk.Fill());
+    EnableLaunchAtStartup("/opt/kapto/kapto");
+    EXPECT_TRUE(IsLaunchAtStartup("/usr/bin/kapto"));
+    EXPECT_EQ(QDir(disk.Folder() + "/autostart").entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Kapto.desktop"});
 }
 
 TEST(UCommon, AutostartEntryWrittenByHand) {

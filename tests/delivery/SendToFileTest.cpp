@@ -3,8 +3,10 @@
 #include "delivery/DeliveryRecorder.h"
 #include "delivery/TestEnv.h"
 #include "delivery/USendTo.h"
+#include "support/HostileFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -58,10 +60,14 @@ TEST_F(SendToFileTest, AutomaticNameTakesTheNumberAfterTheHighestUsedOne) {
          TFileExtension::extPNG,
          "shot-13.png"},
         {"shot", {"shot5.bmp", "shot+6.bmp", "shot-2 .bmp"}, TFileExtension::extBMP, "shot-7.bmp"},
+        // Numbers stay within 32 bits: past the last one the lowest free number is
+        // taken, and a name outside the range is never overwritten.
         {"a",
-         {"a-99999999999.gif", "a-2147483647.gif"},
+         {"a-99999999999.gif", "a-2147483647.gif", "a-1.gif"},
          TFileExtension::extGIF,
-         "a-2147483648.gif"},
+         "a-2.gif"},
+        {"a", {"a-2147483647.png", "a-2147483648.png"}, TFileExtension::extPNG, "a-1.png"},
+        {"a", {"a--2147483648.png"}, TFileExtension::extPNG, "a-1.png"},
     };
     for (const NumberingCase& c : cases) {
         QTemporaryDir folder;
@@ -150,6 +156,95 @@ TEST_F(SendToFileTest, MissingFolderIsReportedByItsPath) {
     EXPECT_EQ(ui.messages,
               QStringList{"The output folder does not exist : \n" + dir.filePath("gone/")});
     EXPECT_TRUE(ui.toasts.empty());
+}
+
+// The stub is one file name: separators and control characters are dropped, a NUL
+// ends it, and a stub with nothing left is the default one.
+TEST_F(SendToFileTest, TheStubIsOneFileNameInTheOutputFolder) {
+    const struct {
+        QString stub;
+        TFileMethod method;
+        const char* written;
+    } cases[] = {
+        {"../../escaped", TFileMethod::fileFixed, "....escaped.png"},
+        {"sub/x", TFileMethod::fileAutomatic, "subx-1.png"},
+        {QString::fromUtf16(u"a\0b", 3), TFileMethod::fileFixed, "a.png"},
+        {QString::fromUtf16(u"\0b", 2), TFileMethod::fileAutomatic, "shot-1.png"},
+        {"//", TFileMethod::fileFixed, "shot.png"},
+        {"tab\there\r\n\x7f", TFileMethod::fileFixed, "tabhere.png"},
+        {"..", TFileMethod::fileFixed, "...png"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir root;
+        const QString folder = root.filePath("a/b/");
+        ASSERT_TRUE(QDir().mkpath(folder + "sub"));
+        QFile planted(folder + "sub/x-1.png");
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+        planted.write("mine");
+        planted.close();
+        Config.DstFilePath = folder;
+        Config.DstFileStub = c.stub;
+        Config.DstFileMethod = c.method;
+        ASSERT_TRUE(SendToFile()) << c.written;
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{c.written});
+        EXPECT_EQ(ReadFile(folder + "sub/x-1.png"), "mine") << c.written;
+        EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        EXPECT_EQ(QDir(root.filePath("a")).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// A fixed name that is a link (to a file, a pipe or nowhere) or a folder is refused:
+// nothing behind it is written or replaced.
+TEST_F(SendToFileTest, AFixedNameThatIsNotARegularFileIsRefused) {
+    Config.DstFileMethod = TFileMethod::fileFixed;
+    const QString shot = dir.filePath("shot.png");
+    const QString other = dir.filePath("other.txt");
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep me");
+    file.close();
+    TFifoGuard fifo(dir.filePath("pipe"));
+    ASSERT_TRUE(fifo.Made());
+    for (const QString& target : {other, dir.filePath("pipe"), dir.filePath("missing")}) {
+        ASSERT_TRUE(QFile::link(target, shot));
+        ui.messages.clear();
+        ui.toasts.clear();
+        EXPECT_FALSE(SendToFile()) << target.toStdString();
+        EXPECT_EQ(ui.messages, QStringList{"shot.png could not be saved."});
+        EXPECT_EQ(ui.ToastTexts(), QStringList{"Could not be sent"});
+        EXPECT_TRUE(QFileInfo(shot).isSymLink());
+        ASSERT_TRUE(QFile::remove(shot));
+    }
+    ASSERT_TRUE(QDir().mkdir(shot));
+    EXPECT_FALSE(SendToFile());
+    EXPECT_TRUE(QFileInfo(shot).isDir());
+    EXPECT_EQ(ReadFile(other), "keep me");
+    EXPECT_TRUE(IsFifo(dir.filePath("pipe")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
+    EXPECT_FALSE(fifo.Released());
+}
+
+// A small picture fits in a write buffer, so the full disk shows only when the
+// buffer is written out: the shot must still fail, say so and leave no file.
+TEST_F(SendToFileTest, ASmallShotOnAFullDiskIsReportedAndLeavesNoFile) {
+    TFullDisk disk;
+    if (!disk.Available()) GTEST_SKIP() << disk.SkipReason().toStdString();
+    ASSERT_TRUE(disk.Fill());
+    Config.ShowMessage = true;
+    Config.DstFilePath = disk.Folder();
+    OutputImage = PatternBitmap(8, 6);
+    for (TFileExtension ext : {TFileExtension::extBMP, TFileExtension::extJPEG,
+                               TFileExtension::extGIF, TFileExtension::extPNG}) {
+        Config.DstFileExtension = ext;
+        ui.messages.clear();
+        ui.toasts.clear();
+        EXPECT_TRUE(SendTo({TSendToDestination::destFile}));
+        const QString name = "shot-1" + FileExtension(ext);
+        EXPECT_EQ(ui.messages, QStringList{name + " could not be saved."});
+        EXPECT_EQ(ui.ToastTexts(), QStringList{"Could not be sent"}) << name.toStdString();
+        EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
 }
 
 // A folder the file cannot go into: a read-only or a full file system.

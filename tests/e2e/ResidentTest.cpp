@@ -7,8 +7,10 @@
 #include "core/ConfigFile.h"
 #include "platform/ForeignXClient.h"
 #include "platform/ShortCut.h"
+#include "support/HostileFiles.h"
 #include "support/TestWindows.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -27,6 +29,11 @@ constexpr TShortCut kAltPrint = scAlt | VK_SNAPSHOT;
 const QString kOverlay = QStringLiteral("^Kapto Screen Capture$");
 const QString kOptions = QStringLiteral("^Kapto - Options$");
 const QString kMessage = QStringLiteral("^Kapto$");
+
+QByteArray ReadAll(const QString& APath) {
+    QFile file(APath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QString Num(int AValue) {
     return QString::number(AValue);
@@ -82,17 +89,45 @@ protected:
         ASSERT_TRUE(Box.WaitUntilDocked());
     }
 
+    // A second start shows "Kapto is already running.", ends with exit code 0 once it
+    // is answered, and leaves the settings file alone.
+    void ExpectASecondStartRefused() {
+        QFile file(Box.ConfigFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        const QDateTime modified = QFileInfo(file).lastModified();
+        file.close();
+
+        QProcess* second = Box.Start();
+        ASSERT_NE(second, nullptr);
+        QString box;
+        ASSERT_TRUE(WaitForWindow(second->processId(), kMessage, &box));
+        Xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
+        Key(QStringLiteral("Return"));
+        ASSERT_TRUE(WaitForExit(second));
+        EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second->exitCode(), 0);
+        EXPECT_EQ(Kapto->state(), QProcess::Running);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        EXPECT_EQ(QFileInfo(file).lastModified(), modified);
+    }
+
     QTemporaryDir FHome;
     TKaptoSandbox Box;
     QProcess* Kapto = nullptr;
 };
 
-TEST_F(Resident, PrintTakesTheWholeScreen) {
+// Held down for two seconds, the key repeats dozens of times: still one shot.
+TEST_F(Resident, PrintTakesTheWholeScreenOncePerPress) {
     StartDocked();
-    Key(QStringLiteral("Print"));
+    Xdo({QStringLiteral("keydown"), QStringLiteral("Print"), QStringLiteral("sleep"),
+         QStringLiteral("2"), QStringLiteral("keyup"), QStringLiteral("Print")});
     QImage shot;
     ASSERT_TRUE(Box.WaitForShot(1, &shot));
     EXPECT_EQ(shot.size(), QGuiApplication::primaryScreen()->geometry().size());
+    QTest::qWait(500);
+    EXPECT_EQ(Box.Shots().size(), 1);
 }
 
 TEST_F(Resident, AltPrintTakesTheActiveWindowWithItsFrame) {
@@ -138,25 +173,16 @@ TEST_F(Resident, TheHotkeyOpensTheOverlayOnceAndADragDeliversTheRectangle) {
 
 TEST_F(Resident, ASecondStartShowsTheMessageAndEndsWithoutTouchingTheSettings) {
     StartDocked();
-    QFile file(Box.ConfigFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    const QDateTime modified = QFileInfo(file).lastModified();
-    file.close();
+    ExpectASecondStartRefused();
+}
 
-    QProcess* second = Box.Start();
-    ASSERT_NE(second, nullptr);
-    QString box;
-    ASSERT_TRUE(WaitForWindow(second->processId(), kMessage, &box));
-    Xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
-    Key(QStringLiteral("Return"));
-    ASSERT_TRUE(WaitForExit(second));
-    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_EQ(Kapto->state(), QProcess::Running);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
-    EXPECT_EQ(QFileInfo(file).lastModified(), modified);
+// A lock file planted as a link to elsewhere cannot be used: still one copy runs.
+TEST_F(Resident, APlantedLockFileStillLeavesOneCopyRunning) {
+    const QString runtime = Box.Environment().value(QStringLiteral("XDG_RUNTIME_DIR"));
+    ASSERT_TRUE(QFile::link(FHome.filePath(QStringLiteral("elsewhere")),
+                            runtime + QStringLiteral("/Kapto.lock")));
+    StartDocked();
+    ExpectASecondStartRefused();
 }
 
 TEST_F(Resident, TheTrayMenuOpensTheOptionsAndExitWritesTheSettings) {
@@ -198,6 +224,44 @@ TEST_F(Resident, ATerminationSignalEndsTheProgramWithItsSettingsWritten) {
         EXPECT_EQ(saved.DstFileStub, QStringLiteral("shot")) << signal;
         ASSERT_TRUE(WaitFor([&] { return Box.TrayIconRect().isEmpty(); }));
     }
+}
+
+// config.dat as a named pipe: the program starts on its defaults without waiting
+// for a writer, ends on the signal, and leaves the pipe as it was.
+TEST_F(Resident, APipeAsTheSettingsFileNeitherHangsNorIsReplaced) {
+    ASSERT_TRUE(QFile::remove(Box.ConfigFile()));
+    TFifoGuard fifo(Box.ConfigFile(), 20000);
+    ASSERT_TRUE(fifo.Made());
+    StartDocked();
+    ::kill(pid_t(Kapto->processId()), SIGTERM);
+    ASSERT_TRUE(WaitForExit(Kapto));
+    EXPECT_EQ(Kapto->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Kapto->exitCode(), 0);
+    EXPECT_TRUE(IsFifo(Box.ConfigFile()));
+    EXPECT_FALSE(fifo.Released()) << "kapto blocked on the pipe";
+}
+
+// The settings folder on a full disk: the settings written at the end do not fit,
+// and the file from before stays whole.
+TEST_F(Resident, ASettingsFolderOnAFullDiskKeepsThePreviousFile) {
+    TFullDisk disk;
+    if (!disk.Available()) GTEST_SKIP() << disk.SkipReason().toStdString();
+    const QString config = disk.Folder() + QStringLiteral("/Kapto/config.dat");
+    ASSERT_TRUE(QDir().mkpath(disk.Folder() + QStringLiteral("/Kapto")));
+    ASSERT_TRUE(SaveConfigurationFile(config, Box.ShotConfig()));
+    const QByteArray before = ReadAll(config);
+    ASSERT_TRUE(disk.Fill());
+    QProcessEnvironment environment = Box.Environment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), disk.Folder());
+    Kapto = Box.Start(environment);
+    ASSERT_NE(Kapto, nullptr);
+    ASSERT_TRUE(Box.WaitUntilDocked());
+    ::kill(pid_t(Kapto->processId()), SIGTERM);
+    ASSERT_TRUE(WaitForExit(Kapto));
+    EXPECT_EQ(Kapto->exitCode(), 0);
+    EXPECT_EQ(ReadAll(config), before);
+    EXPECT_EQ(QDir(disk.Folder() + QStringLiteral("/Kapto")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("config.dat")});
 }
 
 // Another client holds the configurable hotkey: after the message none of the

@@ -7,6 +7,8 @@
 #include "editor/tools/UToolArrow.h"
 #include "platform/CursorTable.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -45,6 +47,12 @@ protected:
         L().MouseMove(
             {Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton, {}, false, p.x(), p.y()});
     }
+    // A real mouse move event through the view (cursor updates included).
+    void Hover(QPoint p) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), QPointF(Shot->View()->mapToGlobal(p)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Shot->View(), &e);
+    }
     void Release(QPoint p) { L().MouseUp({Qt::LeftButton, {}, {}, false, p.x(), p.y()}); }
     TTestTool* Shape(const TFloatRect& r) {
         auto* t = Shot->AddObject<TTestTool>();
@@ -79,9 +87,9 @@ TEST_F(SelLayer, CornersComeBeforeSidesAndSidesBeforeTheMove) {
     const QPoint outside = V(199 + 5, 130);
     EXPECT_EQ(Sel->DragStateAt(outside.x(), outside.y()), TDragState::dsNone);
 
-    QTest::mouseMove(Shot->View(), right); // hovering shows the sizing cursor
+    Hover(right); // hovering shows the sizing cursor
     EXPECT_EQ(Shot->View()->cursor().shape(), Qt::SizeHorCursor);
-    QTest::mouseMove(Shot->View(), V(600, 400)); // the bare canvas: the pan hand again
+    Hover(V(600, 400)); // the bare canvas: the pan hand again
     EXPECT_EQ(Shot->View()->cursor().shape(), Qt::BitmapCursor);
 }
 

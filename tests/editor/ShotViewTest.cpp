@@ -101,8 +101,10 @@ TEST_F(ShotView, CheckerboardAndCanvasColourWhateverTheScroll) {
     Shot->ScrollToCenter(0, 0);
     Shot->View()->UpdateBuffer();
     EXPECT_EQ(Shot->View()->Buffer().Pixel(12, 0), 0xFFFFFFFFu);
-    Shot->Bitmap().FillRect({0, 0, 5, 5}, 0); // a transparent corner shows the canvas colour
-    Shot->View()->Changed();
+    Bitmap32 picture(800, 600); // a transparent corner shows the canvas colour
+    picture.Clear(0xFF808080);
+    picture.FillRect({0, 0, 5, 5}, 0);
+    Shot->ShowShot(picture, {100, 100, 900, 700});
     Shot->View()->UpdateBuffer();
     EXPECT_EQ(Shot->View()->Buffer().Pixel(21, 21), color32::FromColor(0x00336699));
 }

@@ -135,21 +135,20 @@ TEST(BlurBitmap, UniformOpaqueAreaAndFarTransparencyStayExact) {
     EXPECT_EQ(m.MasterAlpha(), 77);
 }
 
-TEST(BlurBitmap, MatchesPlainRunningSumsOnMixedAlpha) {
-    // Windows up to 129 take the vector paths (AVX2 for pairs of lines where the
-    // processor has it, SSE2 otherwise), larger ones the plain integer path. Odd
-    // line counts leave one line to the narrow path.
-    struct Case {
-        int w, h, radius, passes;
-    };
-    const Case cases[] = {{37, 23, 1, 1},  {37, 23, 2, 3},  {1, 9, 3, 2},    {9, 1, 2, 2},
-                          {40, 33, 7, 2},  {20, 17, 50, 1}, {30, 21, 64, 2}, {30, 21, 65, 2},
-                          {16, 40, 19, 3}, {131, 67, 2, 4}, {3, 2, 5, 7},    {70, 50, 300, 2}};
+struct TBlurCase {
+    int w, h, radius, passes;
+};
+
+// Each case's picture (made from its size and a seed) blurred as the reference
+// does it, on the wide and on the narrow vector paths.
+template <class MakePicture>
+void ExpectReferenceResults(const std::vector<TBlurCase>& cases, std::uint32_t seed,
+                            MakePicture make) {
     for (bool wide : {true, false}) {
         AllowWideBlur(wide);
-        std::uint32_t seed = 10;
-        for (const Case& c : cases) {
-            Bitmap32 b = RandomBitmap(c.w, c.h, ++seed);
+        std::uint32_t s = seed;
+        for (const TBlurCase& c : cases) {
+            Bitmap32 b = make(c.w, c.h, ++s);
             Bitmap32 expected(b);
             ReferenceBlur(expected, c.radius, c.passes);
             BlurBitmap(b, c.radius, c.passes);
@@ -158,6 +157,48 @@ TEST(BlurBitmap, MatchesPlainRunningSumsOnMixedAlpha) {
         }
     }
     AllowWideBlur(true);
+}
+
+TEST(BlurBitmap, MatchesPlainRunningSumsOnMixedAlpha) {
+    // Windows up to 129 take the vector paths (AVX2 for pairs of lines where the
+    // processor has it, SSE2 otherwise), larger ones the plain integer path. Odd
+    // line counts leave one line to the narrow path.
+    ExpectReferenceResults(
+        {{37, 23, 1, 1},
+         {37, 23, 2, 3},
+         {1, 9, 3, 2},
+         {9, 1, 2, 2},
+         {40, 33, 7, 2},
+         {20, 17, 50, 1},
+         {30, 21, 64, 2},
+         {30, 21, 65, 2},
+         {16, 40, 19, 3},
+         {131, 67, 2, 4},
+         {3, 2, 5, 7},
+         {70, 50, 300, 2}},
+        10, [](int w, int h, std::uint32_t seed) { return RandomBitmap(w, h, seed); });
+}
+
+TEST(BlurBitmap, MostlyTransparentPicturesMatchToo) {
+    // Content in a few places of a cleared picture, as in a shadow: the blur skips
+    // what stays 0, at every distance from the content and the edges.
+    ExpectReferenceResults({{90, 70, 1, 2}, {130, 40, 3, 3}, {40, 130, 2, 1}, {70, 70, 20, 2}}, 40,
+                           [](int w, int h, std::uint32_t seed) {
+                               Bitmap32 b(w, h);
+                               b.Clear(0);
+                               const Bitmap32 noise = RandomBitmap(w, h, seed);
+                               for (int i = 0; i < std::min(w, h); ++i) // a diagonal band
+                                   for (int d = 0; d < 3 && i + d < w; ++d)
+                                       b.SetPixel(i + d, i, noise.Pixel(i + d, i));
+                               b.SetPixel(w - 1, 0, 0xFF102030);     // a corner pixel
+                               b.SetPixel(w / 2, h - 1, 0x00FFFFFF); // no alpha but a colour
+                               b.FillRect({1, h - 6, 7, h - 4}, 0x80FF0000); // a small block
+                               return b;
+                           });
+    Bitmap32 empty(50, 50);
+    empty.Clear(0);
+    BlurBitmap(empty, 2, 2);
+    EXPECT_TRUE(SamePixels(empty, SolidBitmap(50, 50, 0)));
 }
 
 TEST(BlurBitmap, TwoThreadsGiveTheSingleThreadedResult) {

@@ -4,6 +4,11 @@
 #include "enhance/EdgeEffect.h"
 #include "enhance/EnhanceTestUtil.h"
 
+#include <fstream>
+#include <string>
+
+#include <sys/resource.h>
+
 #include <QImage>
 #include <QLocale>
 #include <QSysInfo>
@@ -304,13 +309,85 @@ TEST(Enhance, DamagedSettingsStayBounded) {
     c.AnnotationCorner = TCorner::cornerRightBottom;
     Bitmap32 screen = RandomBitmap(40, 30, 5, true), shot;
     EnhanceShot(screen, screen.BoundsRect(), c, shot);
-    EXPECT_EQ(shot.Width(), 40 + 2 * 1000);
+    EXPECT_EQ(shot.Width(), 40 + 2 * 100) << "a border of at most 100 pixels";
+    EXPECT_LE(AnnotationImage.Width(), shot.Width() + 6);
 
-    c.AnnotationMargins = -2147483647 - 1;
-    c.AnnotationBorderSize = -5;
+    // Negative sizes count as none.
+    c = CaptionConfig("D", -5, -2147483647 - 1, false);
     Bitmap32 caption;
     BuildAnnotation(caption, c);
-    EXPECT_TRUE(caption.Empty());
+    const QFont font = AnnotationFont(c);
+    EXPECT_EQ(caption.Width(), Bitmap32::TextWidth("D", font));
+    EXPECT_EQ(caption.Height(), Bitmap32::TextHeight("D", font));
+}
+
+// While it lives, the process may map at most `headroom` more bytes of memory.
+class TAddressSpaceLimit {
+public:
+    explicit TAddressSpaceLimit(std::size_t headroom) {
+        getrlimit(RLIMIT_AS, &FSaved);
+        std::ifstream status("/proc/self/status");
+        std::string key;
+        std::size_t kib = 0;
+        while (status >> key && key != "VmSize:")
+            status.ignore(256, '\n');
+        status >> kib;
+        rlimit limit = FSaved;
+        limit.rlim_cur = kib * 1024 + headroom;
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    ~TAddressSpaceLimit() { setrlimit(RLIMIT_AS, &FSaved); }
+
+private:
+    rlimit FSaved{};
+};
+
+// The largest caption a settings file can ask for is drawn as far as the shot shows
+// it: no picture larger than the shot, whatever the text's length.
+TEST(Enhance, AHugeCaptionTakesNoMoreMemoryThanTheShotShowsOfIt) {
+    const Bitmap32 screen = SolidBitmap(1920, 1080, 0xFF808080);
+    for (const int length : {200, 800, 1000000})
+        for (const TCorner corner : {TCorner::cornerLeftTop, TCorner::cornerRightBottom}) {
+            TConfiguration c = CaptionConfig(QString(length, u'W'), 2147483647, 2147483647, true);
+            c.AnnotationFontSize = 2147483647;
+            c.AnnotationCorner = corner;
+            Bitmap32 source(screen), shot;
+            {
+                const TAddressSpaceLimit limit(std::size_t(1) << 30);
+                EXPECT_NO_THROW(EnhanceShot(source, screen.BoundsRect(), c, shot)) << length;
+            }
+            ASSERT_EQ(shot.Width(), 1920);
+            EXPECT_LE(AnnotationImage.Width(), 1920 + 6) << length;
+            EXPECT_LE(AnnotationImage.Height(), 1080 + 6) << length;
+            // The box's border reaches the shot's corner, inside the halo's ring.
+            const TPoint inner =
+                corner == TCorner::cornerLeftTop ? TPoint{4, 4} : TPoint{1915, 1075};
+            EXPECT_EQ(shot.Pixel(inner.X, inner.Y), 0xFFFFFFFFu) << length;
+        }
+}
+
+// Only the part of the caption that the shot shows is drawn, pixel for pixel as the
+// whole caption would show there, its halo included.
+TEST(Enhance, ACaptionLargerThanTheShotShowsWhatTheWholeCaptionWould) {
+    for (const TCorner corner : {TCorner::cornerLeftTop, TCorner::cornerRightBottom}) {
+        TConfiguration c = CaptionConfig("A caption wider than the shot", 3, 2, true);
+        c.AnnotationFontSize = 14;
+        c.AnnotationCorner = corner;
+        c.AnnotationOffset = -7;
+        const Bitmap32 screen = RandomBitmap(120, 30, 6, true);
+        Bitmap32 source(screen), shot;
+        EnhanceShot(source, screen.BoundsRect(), c, shot);
+        EXPECT_LT(AnnotationImage.Width(), 120 + 7);
+
+        Bitmap32 whole, expected(screen);
+        BuildAnnotation(whole, c);
+        ASSERT_GT(whole.Width(), 200);
+        whole.SetDrawMode(TDrawMode::dmBlend);
+        const auto at =
+            CornerPosition(corner, -7, screen.BoundsRect(), whole.Width(), whole.Height());
+        whole.DrawTo(expected, at->X, at->Y);
+        EXPECT_TRUE(SamePixels(shot, expected)) << int(corner);
+    }
 }
 
 TEST(Enhance, CursorIsStampedAtItsCapturePositionAndClipped) {

@@ -1,6 +1,7 @@
 #include "enhance/UEnhance.h"
 
 #include "enhance/EnhanceTestUtil.h"
+#include "support/HostileFiles.h"
 
 #include <vector>
 
@@ -178,6 +179,19 @@ TEST_F(Watermark, SymbolicLinksAreFollowed) {
     ASSERT_TRUE(QFile::remove(target));
     LoadWatermark(b, Path("link.png"));
     EXPECT_TRUE(b.Empty()) << "dangling link";
+}
+
+// A named pipe would block the shot until a writer came; a device is no picture.
+TEST_F(Watermark, OnlyRegularFilesAreRead) {
+    TFifoGuard fifo(Path("pipe.png"));
+    ASSERT_TRUE(fifo.Made());
+    ASSERT_TRUE(QFile::link(Path("pipe.png"), Path("link.png")));
+    for (const QString& path : {Path("pipe.png"), Path("link.png"), QString("/dev/zero")}) {
+        Bitmap32 b;
+        LoadWatermark(b, path);
+        EXPECT_TRUE(b.Empty()) << path.toStdString();
+    }
+    EXPECT_FALSE(fifo.Released()) << "blocked on the pipe";
 }
 
 } // namespace

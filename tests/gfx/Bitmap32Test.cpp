@@ -1,6 +1,7 @@
 #include "gfx/Bitmap32.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -55,6 +56,20 @@ TEST(Bitmap32, SizeClearPixelsAndOuterColour) {
     b.SetSize(0, 7);
     EXPECT_TRUE(b.Empty());
     EXPECT_EQ(b.Height(), 0);
+}
+
+// An empty picture has no buffer: clearing and copying it must not hand a null
+// pointer to the C library, not even with length 0 (the sanitizer build checks).
+TEST(Bitmap32, EmptyPictureClearsAndCopies) {
+    Bitmap32 empty;
+    empty.Clear(0);
+    empty.Clear(0xFF102030);
+    Bitmap32 copy(empty);
+    copy = empty;
+    EXPECT_TRUE(copy.Empty());
+    EXPECT_TRUE(empty.ToQImage().isNull());
+    copy.FromQImage(QImage());
+    EXPECT_TRUE(copy.Empty());
 }
 
 TEST(Bitmap32, ShrinkingKeepsTheBuffer) {

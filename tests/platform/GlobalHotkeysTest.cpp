@@ -124,6 +124,23 @@ TEST_F(GlobalHotkeysTest, OneIdPerCombinationAndOneCombinationPerId) {
     EXPECT_FALSE(FHotkeys->Register(3, scCtrl | 0xFF));
 }
 
+// Keyboard auto-repeat presses a held key again and again; one press is one report,
+// and the next press after the release is reported again.
+TEST_F(GlobalHotkeysTest, AHeldKeyIsReportedOnce) {
+    ASSERT_TRUE(FHotkeys->Register(1, Print));
+    ASSERT_TRUE(FHotkeys->Register(2, CtrlF1));
+    for (const char* keys : {"Print", "ctrl+F1"}) {
+        FSpy->clear();
+        Xdotool({"keydown", keys});
+        QTest::qWait(1500); // well past the server's repeat delay
+        Xdotool({"keyup", keys});
+        QTest::qWait(100);
+        EXPECT_EQ(FSpy->size(), 1) << keys;
+    }
+    EXPECT_EQ(Type("Print"), Ids{1});
+    EXPECT_EQ(Type("Print"), Ids{1});
+}
+
 // Puts the keysyms first and second on the keys of Q and W (key codes 24 and 25).
 bool MapQAndW(const char* first, const char* second) {
     return QProcess::execute(QStringLiteral("xmodmap"),

@@ -1,5 +1,6 @@
 // Desktop and cursor grabs against the real X server of the test stack.
 #include "platform/CursorTable.h"
+#include "platform/ForeignXClient.h"
 #include "platform/UScreenGrab.h"
 #include "platform/x11/X11Platform.h"
 #include "support/FakePlatform.h"
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include <QCursor>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,6 +112,34 @@ TEST(ScreenGrab, UnreachableDisplayGivesEmptyResultsWithoutAborting) {
     EXPECT_TRUE(none->ChildWindows(0).empty());
     int hx = 0, hy = 0;
     EXPECT_FALSE(none->CurrentCursor(b, hx, hy));
+}
+
+// An 8-bit display has no colour masks: pixels are colormap entries.
+TEST(ScreenGrab, AnIndexedDisplayIsReadThroughItsColormap) {
+    QProcess server;
+    server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x8", "-nolisten", "tcp"});
+    ASSERT_TRUE(server.waitForReadyRead(10000)) << "no private Xvfb";
+    const QByteArray display = ":" + server.readLine().trimmed();
+    {
+        // A blue root with a yellow window on it.
+        TForeignXClient x(display.constData());
+        ASSERT_TRUE(x.IsIndexed());
+        x.PaintRoot(0x0000FF);
+        x.ShowWindow(100, 50, 200, 100, 0xFFFF00);
+        for (const bool shm : {true, false}) {
+            auto platform = CreateX11Platform(display.constData(), shm);
+            Bitmap32 shot;
+            ASSERT_TRUE(platform->GrabDesktop(shot)) << shm;
+            ASSERT_EQ(shot.Width(), 1280);
+            EXPECT_EQ(shot.Pixel(10, 10), 0xFF0000FFu) << shm;
+            EXPECT_EQ(shot.Pixel(1279, 799), 0xFF0000FFu) << shm;
+            EXPECT_EQ(shot.Pixel(100, 50), 0xFFFFFF00u) << shm;
+            EXPECT_EQ(shot.Pixel(299, 149), 0xFFFFFF00u) << shm;
+            EXPECT_EQ(shot.Pixel(300, 150), 0xFF0000FFu) << shm;
+        }
+    }
+    server.terminate();
+    server.waitForFinished(5000);
 }
 
 TEST(ScreenGrab, RootCursorIsTheThemeArrowAtThePointerLessItsHotSpot) {

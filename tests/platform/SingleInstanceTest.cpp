@@ -7,9 +7,16 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -92,31 +99,107 @@ TEST_F(SingleInstanceTest, ProgramsWeStartDoNotInheritTheLock) {
     child.waitForFinished();
 }
 
-// In the shared /tmp, a file someone else planted under our name is never used.
-TEST_F(SingleInstanceTest, PlantedFilesAtTheTmpPathAreRefused) {
+// In the shared /tmp, a file someone else planted under our name is never used; the
+// socket still keeps the program to one copy.
+TEST_F(SingleInstanceTest, PlantedFilesAtTheTmpPathAreNeverUsed) {
     qunsetenv("XDG_RUNTIME_DIR");
     const QString path = SingleInstance::LockPath(FName);
     QFile::remove(path);
     const QString target = FRuntime.filePath("target");
 
     ASSERT_TRUE(QFile::link(target, path));
-    SingleInstance viaLink(FName);
-    EXPECT_EQ(viaLink.State(), TState::Failed);
-    EXPECT_FALSE(QFile::exists(target)) << "the link was followed";
-    QFile::remove(path);
-
-    if (::geteuid() == 0) { // only root can give a file away
-        QFile foreign(path);
-        ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
-        foreign.close();
-        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
-        EXPECT_EQ(SingleInstance(FName).State(), TState::Failed);
-        QFile::remove(path);
+    {
+        SingleInstance viaLink(FName);
+        EXPECT_EQ(viaLink.State(), TState::Acquired);
+        EXPECT_FALSE(QFile::exists(target)) << "the link was followed";
     }
+    QFile::remove(path);
 
     SingleInstance own(FName);
     EXPECT_EQ(own.State(), TState::Acquired) << own.ErrorText().toStdString();
     QFile::remove(path);
+}
+
+// However the lock file is spoiled, a second start finds the first.
+TEST_F(SingleInstanceTest, OneHolderWhenTheLockFileCannotBeUsed) {
+    const QString path = SingleInstance::LockPath(FName);
+    const QString other = FRuntime.filePath("other");
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* Name;
+        std::function<void()> Spoil;
+    } cases[] = {
+        {"symlink", [&] { ASSERT_TRUE(QFile::link(other, path)); }},
+        {"hard link",
+         [&] {
+             ASSERT_TRUE(QFile(other).open(QIODevice::WriteOnly));
+             ASSERT_EQ(::link(QFile::encodeName(other), QFile::encodeName(path)), 0);
+         }},
+        {"another user's file",
+         [&] {
+             if (!root) return; // only root can give a file away
+             ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+         }},
+        {"no runtime folder",
+         [&] { qputenv("XDG_RUNTIME_DIR", FRuntime.filePath("gone").toLocal8Bit()); }},
+        {"read-only runtime folder",
+         [&] {
+             if (root) return; // root writes anyway
+             ASSERT_EQ(::chmod(QFile::encodeName(FRuntime.path()).constData(), 0500), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Spoil();
+        {
+            SingleInstance first(FName);
+            EXPECT_EQ(first.State(), TState::Acquired);
+            EXPECT_TRUE(SingleInstance(FName).AlreadyRunning());
+            QProcess* second;
+            EXPECT_EQ(StartHolder(second), "RUNNING");
+        }
+        ::chmod(QFile::encodeName(FRuntime.path()).constData(), 0700);
+        qputenv("XDG_RUNTIME_DIR", FRuntime.path().toLocal8Bit());
+        QFile::remove(path);
+        QFile::remove(other);
+    }
+}
+
+// Any user may bind any abstract name: one held by another user's process is not
+// taken for a running copy, and the lock file decides.
+TEST_F(SingleInstanceTest, ASocketOfAnotherUserUnderOurNameDoesNotCount) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const QByteArray name = SingleInstance::SocketName(FName);
+    const pid_t squatter = ::fork();
+    ASSERT_GE(squatter, 0);
+    if (squatter == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::memcpy(a.sun_path + 1, name.constData(), std::size_t(name.size()));
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (::bind(s, reinterpret_cast<sockaddr*>(&a), length) != 0 || ::listen(s, 8) != 0)
+            ::_exit(1);
+        if (::write(ready[1], "!", 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool listening = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    if (listening) {
+        SingleInstance first(FName);
+        EXPECT_EQ(first.State(), TState::Acquired);
+        EXPECT_TRUE(SingleInstance(FName).AlreadyRunning());
+    }
+    ::kill(squatter, SIGKILL);
+    ::waitpid(squatter, nullptr, 0);
+    EXPECT_TRUE(listening);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Window bounds, stacking, children and states against openbox in the test stack.
+#include "platform/ForeignXClient.h"
 #include "platform/UScreenGrab.h"
 #include "support/TestWindows.h"
 
@@ -21,6 +22,10 @@ int StackIndex(const QWidget& w) {
     const auto list = CapturePlatform().ChildWindows(0);
     auto it = std::find(list.begin(), list.end(), TWindowId(w.winId()));
     return it == list.end() ? -1 : int(it - list.begin());
+}
+
+bool Inside(const TRect& inner, const TRect& outer) {
+    return outer.Intersected(inner) == inner;
 }
 
 TWindowFlags Flags(const QWidget& w) {
@@ -97,4 +102,32 @@ TEST(WindowQuery, VanishedWindowsAnswerFalseWithoutAborting) {
     EXPECT_TRUE(CapturePlatform().ChildWindows(bogus).empty());
     // The connection still works after the errors.
     EXPECT_FALSE(CapturePlatform().VirtualScreen().IsEmpty());
+}
+
+// Any client may set a window's frame extents, or the desktop and work-area
+// properties of the root, to anything.
+TEST(WindowQuery, PropertiesFromAnyClientAreKeptWithinReason) {
+    TForeignXClient other;
+    const TWindowId w = other.CreateWindow(300, 200, 100, 80);
+    TRect b;
+    other.SetCardinals(w, "_NET_FRAME_EXTENTS", {4, 5, 30, 6});
+    ASSERT_TRUE(GetWindowBounds(w, b));
+    EXPECT_EQ(b, (TRect{296, 170, 405, 286}));
+    for (const std::uint32_t extent : {5000u, 2147483647u, 4294967295u}) {
+        other.SetCardinals(w, "_NET_FRAME_EXTENTS", {extent, extent, extent, extent});
+        ASSERT_TRUE(GetWindowBounds(w, b));
+        EXPECT_TRUE(Inside(TRect{300, 200, 400, 280}, b)) << extent;
+        EXPECT_LE(b.Width(), 100 + 2 * 512) << extent;
+        EXPECT_LE(b.Height(), 80 + 2 * 512) << extent;
+    }
+
+    const auto desktop = other.Cardinals(0, "_NET_CURRENT_DESKTOP");
+    const auto area = other.Cardinals(0, "_NET_WORKAREA");
+    other.SetCardinals(0, "_NET_CURRENT_DESKTOP", {4294967295u});
+    other.SetCardinals(0, "_NET_WORKAREA", {4294967295u, 4294967295u, 4294967295u, 4294967295u});
+    const TRect screen = CapturePlatform().VirtualScreen();
+    for (const TMonitor& m : CapturePlatform().Monitors())
+        EXPECT_TRUE(Inside(m.WorkArea, screen));
+    other.SetCardinals(0, "_NET_CURRENT_DESKTOP", desktop);
+    other.SetCardinals(0, "_NET_WORKAREA", area);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A scripted capture platform for deterministic logic tests: a window tree with
-// bounds and states, monitors, a desktop picture and a pointer without a cursor.
+// bounds and states, monitors, a desktop picture (or a grab that fails), the active
+// window and a pointer without a cursor.
 
 #include "platform/CapturePlatform.h"
 
@@ -17,18 +18,20 @@ public:
     std::map<TWindowId, TWindow> Windows; // id 0: the root's children
     std::vector<TMonitor> Screens;
     Bitmap32 Desktop;
+    bool GrabFails = false; // the screen cannot be read
     TPoint Pointer;
+    TWindowId Foreground = 0;
 
     TRect VirtualScreen() override { return Desktop.BoundsRect(); }
     std::vector<TMonitor> Monitors() override { return Screens; }
     bool GrabDesktop(Bitmap32& target) override {
-        target = Desktop;
+        target = GrabFails ? Bitmap32() : Desktop;
         return !target.Empty();
     }
     TPoint PointerPos() override { return Pointer; }
     bool CurrentCursor(Bitmap32&, int&, int&) override { return false; }
     bool ThemeCursor(const char*, Bitmap32&, int&, int&) override { return false; }
-    TWindowId ForegroundWindow() override { return 0; }
+    TWindowId ForegroundWindow() override { return Foreground; }
     std::vector<TWindowId> ChildWindows(TWindowId parent) override {
         auto it = Windows.find(parent);
         return it == Windows.end() ? std::vector<TWindowId>{} : it->second.Children;

@@ -5,6 +5,7 @@
 #include "delivery/TestEnv.h"
 #include "editor/UEditor.h"
 #include "platform/UScreenGrab.h"
+#include "support/FakePlatform.h"
 #include "take/UTake.h"
 
 #include <QCursor>
@@ -223,6 +224,64 @@ TEST_F(TakeTest, EditorTakesTheNextShotInALoopAndSendsFromItsButtons) {
     ASSERT_EQ(FileCount(), 1);
     EXPECT_EQ(Written(1).size(), QSize(100, 80));
     EXPECT_EQ(Written(1).pixel(50, 40), qRgb(255, 0, 0));
+}
+
+// The pipeline on a scripted platform: a 200 x 100 red screen with the pointer on
+// it and window 7 active.
+class FakeTakeTest : public TakeTest {
+protected:
+    void SetUp() override {
+        TakeTest::SetUp();
+        fake.Desktop.SetSize(200, 100);
+        fake.Desktop.Clear(0xFFFF0000);
+        fake.Pointer = {10, 20};
+        fake.Foreground = 7;
+        fake.Windows[7].Bounds = {20, 10, 120, 60};
+        previous = SetCapturePlatform(&fake);
+    }
+    void TearDown() override {
+        SetCapturePlatform(previous);
+        TakeTest::TearDown();
+    }
+
+    TFakePlatform fake;
+    TCapturePlatform* previous = nullptr;
+};
+
+TEST_F(FakeTakeTest, AFailedGrabKeepsTheCaptureForResending) {
+    TakeScreenShot(false);
+    ASSERT_EQ(FileCount(), 1);
+    const Bitmap32 keptScreen = ScreenImage;
+    const TRect keptRect = CaptureRect;
+    const TPoint keptPos = CursorPos;
+
+    fake.GrabFails = true;
+    fake.Pointer = {150, 80};
+    for (const bool activeWindow : {false, true}) {
+        TakeScreenShot(activeWindow);
+        EXPECT_EQ(FileCount(), 1) << "nothing sent";
+        EXPECT_FALSE(ShotImage.Empty()) << "Re-send last capture stays offered";
+        EXPECT_EQ(CaptureRect, keptRect);
+        EXPECT_EQ(CursorPos, keptPos);
+        ASSERT_EQ(ScreenImage.Width(), keptScreen.Width());
+        EXPECT_EQ(std::memcmp(ScreenImage.Bits(), keptScreen.Bits(), 200 * 100 * 4), 0);
+    }
+    ProcessShot();
+    EXPECT_EQ(Written(2), Written(1));
+}
+
+// Any program can give its window bounds far past the screen: the shot is what the
+// screen shows of the window, and a window wholly off the screen gives no shot.
+TEST_F(FakeTakeTest, AnActiveWindowShotIsCutToTheScreen) {
+    fake.Windows[7].Bounds = {150, -20, 150 + 10300, -20 + 10200};
+    TakeScreenShot(true);
+    EXPECT_EQ(CaptureRect, (TRect{150, 0, 200, 100}));
+    EXPECT_EQ(Written(1).size(), QSize(50, 100));
+
+    fake.Windows[7].Bounds = {200, 0, 400, 100};
+    TakeScreenShot(true);
+    EXPECT_EQ(FileCount(), 1);
+    EXPECT_EQ(CaptureRect, (TRect{150, 0, 200, 100})) << "the capture is kept";
 }
 
 } // namespace

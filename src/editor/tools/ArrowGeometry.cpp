@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-TFloatRect ArrowLocation(TFloatPoint start, TFloatPoint end) {
-    return {std::min(start.X, end.X) - kArrowMargin, std::min(start.Y, end.Y) - kArrowMargin,
-            std::max(start.X, end.X) + kArrowMargin, std::max(start.Y, end.Y) + kArrowMargin};
+double ArrowMargin(const TArrowStyle& style) {
+    const double halfHead = std::max(0, style.ArrowSize) * std::max(0, style.LineSize) / 2.0;
+    return std::max(kArrowMargin, std::ceil(halfHead) + 2);
+}
+
+TFloatRect ArrowLocation(TFloatPoint start, TFloatPoint end, double margin) {
+    return {std::min(start.X, end.X) - margin, std::min(start.Y, end.Y) - margin,
+            std::max(start.X, end.X) + margin, std::max(start.Y, end.Y) + margin};
 }
 
 QSize LocationBitmapSize(const TFloatRect& location) {

@@ -22,8 +22,12 @@ struct TArrowStyle {
 // Room around the two points for the head, the pen and the anti-aliased edges.
 inline constexpr double kArrowMargin = 40;
 
-// The bounding box of the two points grown by kArrowMargin on every side.
-TFloatRect ArrowLocation(TFloatPoint start, TFloatPoint end);
+// The room a style needs: kArrowMargin, or more where half the head's width (with
+// a pixel of anti-aliasing either side) would not fit in it, so that large heads are
+// not cut off.
+double ArrowMargin(const TArrowStyle& style);
+// The bounding box of the two points grown by margin on every side.
+TFloatRect ArrowLocation(TFloatPoint start, TFloatPoint end, double margin = kArrowMargin);
 // The bitmap size for a location: its width and height rounded, halves to even.
 QSize LocationBitmapSize(const TFloatRect& location);
 // A point of the shot in the bitmap of the given location, rounded, halves to even.

@@ -15,10 +15,13 @@ TToolArrow::TToolArrow(TConfiguration& config)
 }
 
 void TToolArrow::CalculateLocation() {
-    SetLocation(ArrowLocation(FPoints[0], FPoints[1]));
+    SetLocation(ArrowLocation(FPoints[0], FPoints[1], ArrowMargin(Style())));
 }
 
 void TToolArrow::PrepareBitmap() {
+    // A larger head may need more room than the location has.
+    if (!(ArrowLocation(FPoints[0], FPoints[1], ArrowMargin(Style())) == Location()))
+        CalculateLocation();
     TToolBase::PrepareBitmap();
     const TFloatRect& l = Location();
     RenderArrow(Bitmap(), Style(), ArrowLocalPoint(FPoints[0], l), ArrowLocalPoint(FPoints[1], l));

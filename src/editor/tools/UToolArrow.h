@@ -1,7 +1,8 @@
 #pragma once
 // TToolArrow: a straight anti-aliased line with a head at its end point, defined by
-// two points of the shot. Its location is the points' box grown by kArrowMargin, and
-// it reacts to the mouse only where its picture is not transparent.
+// two points of the shot. Its location is the points' box grown by kArrowMargin (more
+// for heads too wide for that), and it reacts to the mouse only where its picture is
+// not transparent.
 //
 // Style changes go through the Set... operations, which re-render the arrow and keep
 // the value as the default for new arrows in the configuration record.

@@ -11,6 +11,7 @@
 #include <QSocketNotifier>
 
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -36,6 +37,7 @@ X11GlobalHotkeys::X11GlobalHotkeys(QObject* parent)
     : GlobalHotkeys(parent), FConn(std::make_unique<TXConnection>()) {
     if (!*FConn) return;
     ReadModifierMap();
+    if (!SelectRawKeys()) FXiOpcode = -1;
     FNotifier = new QSocketNotifier(ConnectionNumber(FConn->Dpy()), QSocketNotifier::Read, this);
     connect(FNotifier, &QSocketNotifier::activated, this, &X11GlobalHotkeys::ReadEvents);
     ScheduleQueuedEvents();
@@ -46,6 +48,45 @@ X11GlobalHotkeys::~X11GlobalHotkeys() {
     // order explicit while the display is still open.
     for (const auto& [id, grab] : FGrabs)
         if (grab.Held) Ungrab(grab);
+}
+
+bool X11GlobalHotkeys::SelectRawKeys() {
+    Display* display = FConn->Dpy();
+    int event = 0, error = 0;
+    if (!XQueryExtension(display, "XInputExtension", &FXiOpcode, &event, &error)) return false;
+    // 2.1 and later deliver raw events even while another client grabs the keyboard.
+    int major = 2, minor = 2;
+    if (XIQueryVersion(display, &major, &minor) != Success || major * 100 + minor < 201)
+        return false;
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XISetMask(bits, XI_RawKeyRelease);
+    XIEventMask mask{XIAllMasterDevices, int(sizeof bits), bits};
+    TXErrorTrap trap(display);
+    XISelectEvents(display, FConn->Root(), &mask, 1);
+    return !trap.Failed();
+}
+
+bool X11GlobalHotkeys::ReadRawKey(XEvent& event) {
+    XGenericEventCookie& cookie = event.xcookie;
+    if (FXiOpcode < 0 || cookie.type != GenericEvent || cookie.extension != FXiOpcode) return false;
+    if (XGetEventData(FConn->Dpy(), &cookie)) {
+        const auto* raw = static_cast<const XIRawEvent*>(cookie.data);
+        if (cookie.evtype == XI_RawKeyPress)
+            FFreshPresses.insert(unsigned(raw->detail));
+        else if (cookie.evtype == XI_RawKeyRelease)
+            // A press that went to another grab (the capture overlay's) is over.
+            FFreshPresses.erase(unsigned(raw->detail));
+        XFreeEventData(FConn->Dpy(), &cookie);
+    }
+    return true;
+}
+
+bool X11GlobalHotkeys::TakeFreshPress(unsigned keyCode) {
+    // Without raw events every press counts, auto-repeats included.
+    if (FXiOpcode < 0) return true;
+    // The server delivers a press's raw event before the press itself.
+    return FFreshPresses.erase(keyCode) > 0;
 }
 
 void X11GlobalHotkeys::ReadModifierMap() {
@@ -157,12 +198,13 @@ void X11GlobalHotkeys::ReadEvents() {
             remapped = remapped || event.xmapping.request != MappingPointer;
             continue;
         }
-        if (event.type != KeyPress) continue;
+        if (ReadRawKey(event) || event.type != KeyPress) continue;
         // The press activated our grab, which would last until the key is released;
         // a window of ours grabbing the keyboard in answer to it must not fail, so the
         // server has to have ended it before the press is reported.
         XUngrabKeyboard(display, CurrentTime);
         XSync(display, False);
+        if (!TakeFreshPress(event.xkey.keycode)) continue; // auto-repeat
         unsigned state = event.xkey.state & 0xFF;
         for (unsigned mask : FLockMasks)
             state &= ~mask;

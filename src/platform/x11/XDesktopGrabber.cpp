@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 struct TXImageFree {
@@ -48,10 +49,53 @@ struct TChannel {
         return std::uint32_t(((pixel & Mask) >> Shift) * 255 / Max);
     }
 };
+
+// Pixel values as colormap indexes; values the colormap lacks show black.
+void ConvertIndexed(const XImage& image, Bitmap32& target, const std::vector<TColor32>& palette) {
+    const auto colour = [&palette](unsigned long p) {
+        return p < palette.size() ? palette[p] : 0xFF000000u;
+    };
+    for (int y = 0; y < image.height; ++y) {
+        TColor32* dst = target.ScanLine(y);
+        if (image.bits_per_pixel == 8) {
+            const auto* src = reinterpret_cast<const std::uint8_t*>(
+                image.data + std::size_t(y) * std::size_t(image.bytes_per_line));
+            for (int x = 0; x < image.width; ++x)
+                dst[x] = colour(src[x]);
+            continue;
+        }
+        auto* xi = const_cast<XImage*>(&image); // XGetPixel takes a non-const image
+        for (int x = 0; x < image.width; ++x)
+            dst[x] = colour(XGetPixel(xi, x, y));
+    }
+}
 } // namespace
 
-void ConvertXImage(const XImage& image, Bitmap32& target) {
+bool ReadPalette(TXConnection& connection, std::vector<TColor32>& palette) {
+    palette.clear();
+    Display* d = connection.Dpy();
+    const Visual* visual = DefaultVisual(d, connection.Screen());
+    if (visual->c_class == TrueColor || visual->c_class == DirectColor) return true;
+    constexpr int kMaxEntries = 1 << 16;
+    if (visual->map_entries <= 0 || visual->map_entries > kMaxEntries) return false;
+    std::vector<XColor> colours(std::size_t(visual->map_entries));
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[i].pixel = i;
+    TXErrorTrap trap(d);
+    XQueryColors(d, DefaultColormap(d, connection.Screen()), colours.data(), int(colours.size()));
+    if (trap.Failed()) return false;
+    palette.reserve(colours.size());
+    for (const XColor& c : colours)
+        palette.push_back(color32::Make(c.red >> 8, c.green >> 8, c.blue >> 8));
+    return true;
+}
+
+void ConvertXImage(const XImage& image, Bitmap32& target, const std::vector<TColor32>& palette) {
     target.SetSize(image.width, image.height);
+    if (!palette.empty()) {
+        ConvertIndexed(image, target, palette);
+        return;
+    }
     if (IsNativeArgb(image)) {
         for (int y = 0; y < image.height; ++y) {
             const auto* src = reinterpret_cast<const std::uint32_t*>(
@@ -75,11 +119,13 @@ void ConvertXImage(const XImage& image, Bitmap32& target) {
 }
 
 bool TXDesktopGrabber::Grab(TXConnection& connection, int width, int height, Bitmap32& target) {
-    if (width <= 0 || height <= 0) {
+    // Read before the pixels, so that a colormap change in between cannot mix them.
+    std::vector<TColor32> palette;
+    if (width <= 0 || height <= 0 || !ReadPalette(connection, palette)) {
         target.SetSize(0, 0);
         return false;
     }
-    if (FUseShm && GrabShm(connection, width, height, target)) return true;
+    if (FUseShm && GrabShm(connection, width, height, palette, target)) return true;
 
     TXErrorTrap trap(connection.Dpy());
     std::unique_ptr<XImage, TXImageFree> image(XGetImage(connection.Dpy(), connection.Root(), 0, 0,
@@ -89,11 +135,12 @@ bool TXDesktopGrabber::Grab(TXConnection& connection, int width, int height, Bit
         target.SetSize(0, 0);
         return false;
     }
-    ConvertXImage(*image, target);
+    ConvertXImage(*image, target, palette);
     return true;
 }
 
-bool TXDesktopGrabber::GrabShm(TXConnection& connection, int width, int height, Bitmap32& target) {
+bool TXDesktopGrabber::GrabShm(TXConnection& connection, int width, int height,
+                               const std::vector<TColor32>& palette, Bitmap32& target) {
     Display* d = connection.Dpy();
     if (!FShmChecked) {
         FShmChecked = true;
@@ -120,8 +167,8 @@ bool TXDesktopGrabber::GrabShm(TXConnection& connection, int width, int height, 
     if (!XShmGetImage(d, connection.Root(), FShm->Image().Image(), 0, 0, AllPlanes) ||
         trap.ErrorCode())
         return false;
-    if (!IsNativeArgb(image) || image.bytes_per_line != width * 4) {
-        ConvertXImage(image, target);
+    if (!palette.empty() || !IsNativeArgb(image) || image.bytes_per_line != width * 4) {
+        ConvertXImage(image, target, palette);
         return true;
     }
     // The segment becomes the picture's memory; only the unused top byte needs setting.

@@ -12,6 +12,7 @@
 #include "platform/x11/XShmImage.h"
 
 #include <memory>
+#include <vector>
 
 // A shared-memory image whose pixels a Bitmap32 can use.
 class TXShmStore : public TPixelStore, public std::enable_shared_from_this<TXShmStore> {
@@ -49,7 +50,8 @@ public:
     bool UsesShm() const { return FUseShm; }
 
 private:
-    bool GrabShm(TXConnection& connection, int width, int height, Bitmap32& target);
+    bool GrabShm(TXConnection& connection, int width, int height,
+                 const std::vector<TColor32>& palette, Bitmap32& target);
 
     bool FUseShm;
     bool FShmChecked = false;
@@ -58,5 +60,13 @@ private:
 };
 
 // XImage pixels into target (resized), alpha 255. The common 24/32-bit layout is
-// copied row by row; other visuals go through the image's channel masks.
-void ConvertXImage(const XImage& image, Bitmap32& target);
+// copied row by row; other visuals go through the image's channel masks, or, for
+// visuals without colour masks (8-bit PseudoColor and the like), through palette:
+// the colour of each pixel value.
+void ConvertXImage(const XImage& image, Bitmap32& target,
+                   const std::vector<TColor32>& palette = {});
+
+// The colours of the pixel values of the screen's default visual, from its default
+// colormap, when that visual has no colour masks; empty for visuals with masks. False
+// when the colormap cannot be read.
+bool ReadPalette(TXConnection& connection, std::vector<TColor32>& palette);

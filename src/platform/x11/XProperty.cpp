@@ -5,7 +5,7 @@
 
 #include <memory>
 
-std::vector<unsigned long> ReadProperty32(Display* display, Window window, Atom property,
+std::vector<std::uint32_t> ReadProperty32(Display* display, Window window, Atom property,
                                           Atom type) {
     TXErrorTrap trap(display);
     Atom actualType = 0;
@@ -17,5 +17,8 @@ std::vector<unsigned long> ReadProperty32(Display* display, Window window, Atom 
     std::unique_ptr<unsigned char, TXFree<unsigned char>> data(raw);
     if (rc != Success || trap.ErrorCode() || !data || format != 32 || actualType != type) return {};
     const auto* items = reinterpret_cast<const unsigned long*>(data.get());
-    return std::vector<unsigned long>(items, items + count);
+    std::vector<std::uint32_t> out(count);
+    for (unsigned long i = 0; i < count; ++i)
+        out[i] = std::uint32_t(items[i]);
+    return out;
 }

@@ -7,10 +7,28 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
 namespace {
+// Frame extents are set by the window manager, but any client may set them: a side
+// of the frame counts as at most this wide.
+constexpr std::int64_t kMaxFrameExtent = 256;
+
+// A rectangle computed in 64 bits, each edge kept within the range of int.
+TRect RectOf(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+    constexpr std::int64_t lo = std::numeric_limits<int>::min();
+    constexpr std::int64_t hi = std::numeric_limits<int>::max();
+    return {int(std::clamp(left, lo, hi)), int(std::clamp(top, lo, hi)),
+            int(std::clamp(right, lo, hi)), int(std::clamp(bottom, lo, hi))};
+}
+
+std::int64_t FrameExtent(std::uint32_t value) {
+    return std::min<std::int64_t>(value, kMaxFrameExtent);
+}
+
 struct TMonitorsFree {
     void operator()(XRRMonitorInfo* p) const {
         if (p) XRRFreeMonitors(p);
@@ -74,27 +92,30 @@ bool TXWindowQuery::Bounds(TWindowId window, TRect& bounds) {
     if (!XTranslateCoordinates(d, w, FConn.Root(), 0, 0, &rx, &ry, &child) || trap.ErrorCode())
         return false;
     // The outside of the X border, like a window rectangle that includes its edges.
-    const int bw = a.border_width;
-    TRect r{rx - bw, ry - bw, rx + a.width + bw, ry + a.height + bw};
+    const std::int64_t bw = a.border_width;
+    std::int64_t left = rx - bw, top = ry - bw;
+    std::int64_t right = std::int64_t(rx) + a.width + bw, bottom = std::int64_t(ry) + a.height + bw;
     // The window manager's frame: left, right, top, bottom.
     const auto frame = ReadProperty32(d, w, FConn.AtomOf("_NET_FRAME_EXTENTS"), XA_CARDINAL);
     if (frame.size() == 4) {
-        r.Left -= int(frame[0]);
-        r.Right += int(frame[1]);
-        r.Top -= int(frame[2]);
-        r.Bottom += int(frame[3]);
+        left -= FrameExtent(frame[0]);
+        right += FrameExtent(frame[1]);
+        top -= FrameExtent(frame[2]);
+        bottom += FrameExtent(frame[3]);
     }
-    // A client-side shadow that only a compositor draws is not part of what the user sees.
+    // A client-side shadow that only a compositor draws is not part of what the user
+    // sees. It lies inside the window: one that would leave nothing of it is ignored.
     if (CompositionEnabled()) {
         const auto gtk = ReadProperty32(d, w, FConn.AtomOf("_GTK_FRAME_EXTENTS"), XA_CARDINAL);
-        if (gtk.size() == 4) {
-            r.Left += int(gtk[0]);
-            r.Right -= int(gtk[1]);
-            r.Top += int(gtk[2]);
-            r.Bottom -= int(gtk[3]);
+        if (gtk.size() == 4 && std::int64_t(gtk[0]) + gtk[1] < right - left &&
+            std::int64_t(gtk[2]) + gtk[3] < bottom - top) {
+            left += gtk[0];
+            right -= gtk[1];
+            top += gtk[2];
+            bottom -= gtk[3];
         }
     }
-    bounds = r;
+    bounds = RectOf(left, top, right, bottom);
     return true;
 }
 
@@ -131,8 +152,8 @@ TRect TXWindowQuery::WorkArea(const TRect& root) {
     std::size_t i = desk.empty() ? 0 : std::size_t(desk[0]) * 4;
     if (i + 4 > area.size()) i = 0;
     if (area.size() < 4) return root;
-    const int x = int(area[i]), y = int(area[i + 1]);
-    return TRect{x, y, x + int(area[i + 2]), y + int(area[i + 3])};
+    const std::int64_t x = area[i], y = area[i + 1];
+    return RectOf(x, y, x + area[i + 2], y + area[i + 3]);
 }
 
 std::vector<TMonitor> TXWindowQuery::Monitors(const TRect& root) {

@@ -31,6 +31,15 @@ TEST(ArrowGeometry, LocationAndBitmapSizeFromPoints) {
     // Fractional sizes round halves to even.
     EXPECT_EQ(LocationBitmapSize(ArrowLocation({0, 0}, {1.5, 0.5})), QSize(82, 80));
     EXPECT_EQ(LocationBitmapSize(ArrowLocation({0, 0}, {2.5, 0.25})), QSize(82, 80));
+    // Heads wider than the margin get room: 15 x 20 px wide heads need 152 a side.
+    TArrowStyle s;
+    EXPECT_EQ(ArrowMargin(s), 40);
+    s.ArrowSize = 15;
+    s.LineSize = 20;
+    EXPECT_EQ(ArrowMargin(s), 152);
+    s.LineSize = 5; // 37.5 + 2 still fits in 40
+    EXPECT_EQ(ArrowMargin(s), 40);
+    EXPECT_EQ(ArrowLocation({0, 0}, {10, 0}, 152), (TFloatRect{-152, -152, 162, 152}));
     // Points in the bitmap round halves to even too.
     EXPECT_EQ(ArrowLocalPoint({100.5, 101.5}, loc), QPointF(40, 42));
 }

@@ -91,6 +91,18 @@ TEST_F(ToolArrow, LocationBitmapAndShadowFromThePoints) {
     EXPECT_EQ(a->Bitmap().BoundsRect(), (TRect{0, 0, 130, 100}));
 }
 
+TEST_F(ToolArrow, LargeHeadsAreNotCutOff) {
+    TToolArrow* a = Add({100, 200}, {300, 200});
+    a->SetLineSize(20);
+    a->SetArrowSize(15); // a head 300 px wide
+    EXPECT_EQ(a->Location(), (TFloatRect{-52, 48, 452, 352}));
+    const Bitmap32 b = Painted(500, 400);
+    EXPECT_EQ(b.Pixel(5, 60), 0xFFFF0000u); // near the head's corner (0, 50)
+    EXPECT_EQ(b.Pixel(5, 340), 0xFFFF0000u);
+    a->SetArrowSize(3); // 60 px wide: the usual 40 around the points
+    EXPECT_EQ(a->Location(), (TFloatRect{60, 160, 340, 240}));
+}
+
 TEST_F(ToolArrow, PaintedWithHeadAndShadowUnderIt) {
     Add({100, 100}, {300, 100}); // line rows 96..103, head base at x = 252
     const Bitmap32 b = Painted();
