@@ -89,7 +89,8 @@ void TShotInteraction::MouseDown(const TMouseArgs& args, TCustomLayer* layer) {
         FGesture.Press(args.Button, args.DoubleClick, layer != nullptr, bx, by, args.X, args.Y)) {
     case TViewGesture::TPress::prAddTool:
         FShot.FAddToolDragging = FGesture.Dragging();
-        FShot.AddTool(FGesture.ToolId(), bx, by);
+        FShot.FAddToolID = FGesture.ToolId();
+        FShot.AddTool(bx, by);
         // The press belongs to the gesture, not to the layer it landed on.
         FShot.Layers().SetMouseListener(nullptr);
         break;

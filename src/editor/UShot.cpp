@@ -3,9 +3,12 @@
 #include "core/UConfiguration.h"
 #include "editor/ToolFrame.h"
 #include "editor/UShotInfo.h"
-#include "editor/tools/ToolCreate.h"
 #include "editor/tools/UToolArrow.h"
+#include "editor/tools/UToolBlur.h"
 #include "editor/tools/UToolCursor.h"
+#include "editor/tools/UToolSequence.h"
+#include "editor/tools/UToolShape.h"
+#include "editor/tools/UToolText.h"
 #include "enhance/EdgeEffect.h"
 #include "enhance/UEnhance.h"
 #include "platform/CursorTable.h"
@@ -85,6 +88,47 @@ void TShot::Adopt(TToolBase* object) {
     if (object->Kind() == TToolKind::tkBlur) object->SendToBack();
 }
 
+TToolBase* TShot::AddTool(int x, int y) {
+    const TFloatRect at{double(x), double(y), double(x), double(y)};
+    TToolBase* object = nullptr;
+    switch (TToolKind(FAddToolID)) {
+    case TToolKind::tkArrow: {
+        auto* arrow = AddObject<TToolArrow>();
+        arrow->FPoints = {{double(x), double(y)}, {double(x), double(y)}};
+        arrow->CalculateLocation();
+        object = arrow;
+        break;
+    }
+    case TToolKind::tkShape:
+        object = AddObject<TToolShape>();
+        break;
+    case TToolKind::tkSequence: {
+        auto* marker = AddObject<TToolSequence>();
+        marker->FNumber = NextSequenceNumber();
+        object = marker;
+        break;
+    }
+    case TToolKind::tkText:
+        object = AddObject<TToolText>();
+        break;
+    case TToolKind::tkBlur:
+        object = AddObject<TToolBlur>();
+        break;
+    default:
+        break;
+    }
+    if (object) {
+        if (object->FPoints.empty()) object->SetLocation(at);
+        object->PrepareBitmap();
+        object->Changed();
+        FAddToolObject = object;
+        SetSelection(object);
+    }
+    FCursorObj->BringToFront();
+    if (FSelLayer->Visible()) FSelLayer->BringToFront(); // the frame stays on top
+    return object;
+}
+
 void TShot::LoadImage(Bitmap32& screenImage, const TRect& captureRect, Bitmap32& shotImage) {
     EnhanceShot(screenImage, captureRect, FConfig, shotImage);
     ShowShot(shotImage, captureRect);
@@ -143,7 +187,7 @@ void TShot::TranslateLayers(int dx, int dy) {
 void TShot::SetCursorParams(const Bitmap32& cursor, int x, int y) {
     const TCursorPlacement place =
         PlaceCursor(FCaptureRect, x, y, cursor.Width(), cursor.Height(), FConfig.IncludeCursor);
-    FCursorObj->SetPicture(cursor);
+    FCursorObj->LoadPicture(cursor);
     SetCursorVisible(place.Visible);
     FCursorObj->SetLocation(place.Location);
     FCursorObj->PrepareShadow();
@@ -261,27 +305,6 @@ void TShot::RenderAfterGeometry(TToolBase* child) {
 void TShot::SelLayerUserChange() {
     if (TToolBase* child = FSelLayer->ChildTool()) RenderAfterGeometry(child);
     UpdateCanvasDimensions();
-}
-
-TToolBase* TShot::AddTool(int toolId, int x, int y) {
-    TToolBase* object = nullptr;
-    if (toolId == int(TToolKind::tkArrow)) {
-        auto* arrow = AddObject<TToolArrow>();
-        arrow->FPoints = {{double(x), double(y)}, {double(x), double(y)}};
-        arrow->CalculateLocation();
-        arrow->PrepareBitmap();
-        object = arrow;
-    } else {
-        object = CreateTool(toolId, Layers(), FConfig, x, y, NextSequenceNumber());
-        if (object) Adopt(object);
-    }
-    if (object) {
-        FAddToolObject = object;
-        SetSelection(object);
-    }
-    FCursorObj->BringToFront();
-    if (FSelLayer->Visible()) FSelLayer->BringToFront();
-    return object;
 }
 
 void TShot::SetObjectGeometry(TToolBase* object, const TFloatRect& location,

@@ -72,10 +72,12 @@ public:
         return object;
     }
 
-    // Creates the object of toolId (the tool ids) at (x, y) in bitmap coordinates,
-    // zero-sized (a marker sizes itself), selects it and keeps it as FAddToolObject;
-    // the cursor object stays on top. Unknown ids create nothing.
-    TToolBase* AddTool(int toolId, int x, int y);
+    // Creates the object of FAddToolID at bitmap point (x, y), as a press of the
+    // add-tool gesture does: a zero-size object there (an arrow with both points on
+    // it, a marker numbered next and sized around it, a blurred area at the bottom),
+    // selected; the cursor object comes to the top. Returns the object, or null for
+    // an id without one.
+    TToolBase* AddTool(int x, int y);
     // Sets an object's location (and points) and re-renders it as a move or resize by
     // the mouse would: a blurred area always, others when the size changed.
     void SetObjectGeometry(TToolBase* object, const TFloatRect& location,

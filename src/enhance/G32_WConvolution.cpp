@@ -2,6 +2,7 @@
 
 #include "gfx/FilterThreads.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -132,6 +133,115 @@ void ConvolveRowsFloat(const TConvolutionKernel& k, std::uint16_t divisor, Bitma
         }
     });
 }
+
+// A kernel that is a column of weights times a row of weights, all non-negative, with
+// a power-of-two divisor (the binomial blur 1 2 1 / 2 4 2 / 1 2 1 over 16 is one).
+// Its sum is taken exactly as a row pass and a column pass in 16-bit lanes and
+// divided by a shift, which is what a blurred area re-rendered on every mouse move
+// needs.
+struct TSeparable {
+    std::int16_t Row[3];
+    std::int16_t Col[3];
+    int Shift;
+};
+
+bool SeparableKernel(const TConvolutionKernel& k, std::uint16_t divisor, TSeparable& s) {
+    if (divisor == 0 || (divisor & (divisor - 1)) != 0) return false;
+    for (std::int32_t w : k)
+        if (w < 0 || w > 255) return false;
+    int r0 = 0;
+    while (r0 < 3 && k[std::size_t(r0 * 3)] == 0 && k[std::size_t(r0 * 3 + 1)] == 0 &&
+           k[std::size_t(r0 * 3 + 2)] == 0)
+        ++r0;
+    if (r0 == 3) return false;
+    int c0 = 0;
+    while (k[std::size_t(r0 * 3 + c0)] == 0)
+        ++c0;
+    // The row is row r0 itself; each column weight is its row's entry in column c0
+    // over the row's, and the product must give back every weight.
+    const std::int32_t pivot = k[std::size_t(r0 * 3 + c0)];
+    std::int32_t rowSum = 0, colSum = 0;
+    for (int c = 0; c < 3; ++c) {
+        s.Row[c] = std::int16_t(k[std::size_t(r0 * 3 + c)]);
+        rowSum += s.Row[c];
+    }
+    for (int r = 0; r < 3; ++r) {
+        const std::int32_t w = k[std::size_t(r * 3 + c0)];
+        if (w % pivot != 0) return false;
+        s.Col[r] = std::int16_t(w / pivot);
+        colSum += s.Col[r];
+        for (int c = 0; c < 3; ++c)
+            if (std::int32_t(s.Col[r]) * s.Row[c] != k[std::size_t(r * 3 + c)]) return false;
+    }
+    // Every sum stays a positive signed 16-bit value.
+    if (rowSum * colSum * 255 > 32767) return false;
+    s.Shift = 0;
+    while ((1 << s.Shift) < divisor)
+        ++s.Shift;
+    return true;
+}
+
+// A pixel's B, G, R, A as 16-bit lanes.
+struct alignas(8) TWide {
+    std::uint16_t V[4];
+};
+
+void ConvolveRowsSeparable(const TSeparable& k, Bitmap32& bitmap, const TOriginalRows& original,
+                           int first, int end) {
+    const int w = bitmap.Width();
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i r0 = _mm_set1_epi16(k.Row[0]), r1 = _mm_set1_epi16(k.Row[1]),
+                  r2 = _mm_set1_epi16(k.Row[2]);
+    const __m128i c0 = _mm_set1_epi16(k.Col[0]), c1 = _mm_set1_epi16(k.Col[1]),
+                  c2 = _mm_set1_epi16(k.Col[2]);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i shift = _mm_cvtsi32_si128(k.Shift);
+    // The row pass: each inner pixel's weighted sum of itself and its two neighbours.
+    auto rowPass = [&](const TColor32* src, TWide* dst) {
+        int x = 1;
+        for (; x + 2 < w; x += 2) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x - 1));
+            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + x));
+            const __m128i left = _mm_unpacklo_epi8(a, zero);  // x - 1, x
+            const __m128i right = _mm_unpackhi_epi8(a, zero); // x + 1, x + 2
+            const __m128i mid = _mm_unpacklo_epi8(b, zero);   // x, x + 1
+            const __m128i sum =
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(left, r0), _mm_mullo_epi16(mid, r1)),
+                              _mm_mullo_epi16(right, r2));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), sum);
+        }
+        for (; x < w - 1; ++x)
+            for (int ch = 0; ch < 4; ++ch) {
+                auto v = [&](int i) { return std::uint16_t((src[i] >> (8 * ch)) & 0xFF); };
+                dst[x].V[ch] =
+                    std::uint16_t(k.Row[0] * v(x - 1) + k.Row[1] * v(x) + k.Row[2] * v(x + 1));
+            }
+    };
+    WalkRows<TWide>(original, w, first, end, rowPass, [&](int y, const TWide* const* rows) {
+        TColor32* dst = bitmap.ScanLine(y);
+        int x = 1;
+        for (; x + 1 < w - 1; x += 2) {
+            auto load = [&](int r) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[r] + x));
+            };
+            __m128i sum = _mm_add_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(load(0), c0), _mm_mullo_epi16(load(1), c1)),
+                _mm_mullo_epi16(load(2), c2));
+            sum = _mm_srl_epi16(sum, shift);
+            const __m128i packed = _mm_or_si128(_mm_packus_epi16(sum, sum), opaque);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + x), packed);
+        }
+        for (; x < w - 1; ++x) {
+            std::uint32_t c[3];
+            for (int ch = 0; ch < 3; ++ch)
+                c[ch] = std::uint32_t(k.Col[0] * rows[0][x].V[ch] + k.Col[1] * rows[1][x].V[ch] +
+                                      k.Col[2] * rows[2][x].V[ch]) >>
+                        k.Shift;
+            dst[x] =
+                color32::Make(std::min(c[2], 255u), std::min(c[1], 255u), std::min(c[0], 255u));
+        }
+    });
+}
 #endif
 
 } // namespace
@@ -142,10 +252,14 @@ void Convolve3x3(const TConvolutionKernel& kernel, std::uint16_t divisor, Bitmap
     const int parts = PartsFor(rows, bitmap.Width());
     const TOriginalRows original(bitmap, rows, parts);
 #if KAPTO_CONV_SSE2
+    TSeparable separable{};
+    const bool useSeparable = SeparableKernel(kernel, divisor, separable);
     const bool useFloat = SumsFitFloat(kernel);
 #endif
     ParallelRanges(rows, parts, [&](int, int begin, int end) {
 #if KAPTO_CONV_SSE2
+        if (useSeparable)
+            return ConvolveRowsSeparable(separable, bitmap, original, 1 + begin, 1 + end);
         if (useFloat)
             return ConvolveRowsFloat(kernel, divisor, bitmap, original, 1 + begin, 1 + end);
 #endif

@@ -101,6 +101,12 @@ protected:
     }
     void Arm(int toolId) { Form->ToolBtn[toolId - 1]->OnClick(Form->ToolBtn[toolId - 1]); }
     int ObjectCount() { return View().Layers().Count(); }
+    TToolBase* AddTool(int toolId, int x, int y) {
+        View().FAddToolID = toolId;
+        TToolBase* object = View().AddTool(x, y);
+        View().FAddToolID = 0;
+        return object;
+    }
 
     TConfiguration Config;
     Bitmap32 Screen, Shot, Cursor;
@@ -171,7 +177,7 @@ TEST_F(EditorWindow, TwoClipboardSendsWithAChangeGiveTwoPictures) {
     const QByteArray first = ReadClipboardPng();
     ASSERT_FALSE(first.isEmpty());
     View().FAddToolMode = true;
-    TToolBase* shape = View().AddTool(2, 50, 50);
+    TToolBase* shape = AddTool(2, 50, 50);
     View().SetObjectGeometry(shape, {50, 50, 200, 150}, {});
     Form->SendCanvas(TSendToDestination::destClipboard);
     const QByteArray second = ReadClipboardPng();
@@ -183,7 +189,7 @@ TEST_F(EditorWindow, TwoClipboardSendsWithAChangeGiveTwoPictures) {
 TEST_F(EditorWindow, CaptureStepsKeepObjectsOverTheirContent) {
     TShotFrame* frame = Form->CurrentShotFrame();
     ASSERT_NE(frame, nullptr);
-    TToolBase* shape = View().AddTool(2, 0, 0);
+    TToolBase* shape = AddTool(2, 0, 0);
     View().SetObjectGeometry(shape, {100, 100, 150, 150}, {});
     View().SetSelection(nullptr);
     frame = Form->CurrentShotFrame();
@@ -283,7 +289,7 @@ TEST_F(EditorWindow, AddToolGesturesWithRealInput) {
 }
 
 TEST_F(EditorWindow, PressAndDragOfAnUnselectedObjectMovesItAtOnce) {
-    TToolBase* shape = View().AddTool(2, 0, 0);
+    TToolBase* shape = AddTool(2, 0, 0);
     View().SetObjectGeometry(shape, {100, 100, 200, 180}, {});
     View().SetSelection(nullptr);
     Drag({150, 140}, {180, 160});
@@ -317,13 +323,13 @@ TEST_F(EditorWindow, ObjectMenuDeleteAndKeyboard) {
     const QList<QAction*> actions = in->ObjectMenu()->actions();
     EXPECT_FALSE(actions[0]->isEnabled()); // the cursor cannot be deleted
     EXPECT_TRUE(actions[2]->isEnabled());
-    TToolBase* blur = View().AddTool(5, 10, 10);
+    TToolBase* blur = AddTool(5, 10, 10);
     View().SetObjectGeometry(blur, {10, 10, 60, 60}, {});
     in->ObjectMenuPopup();
     EXPECT_TRUE(actions[0]->isEnabled());
     EXPECT_FALSE(actions[2]->isEnabled());
 
-    TToolBase* shape = View().AddTool(2, 0, 0);
+    TToolBase* shape = AddTool(2, 0, 0);
     View().SetObjectGeometry(shape, {100, 100, 112, 150}, {});
     View().View()->setFocus();
     QTest::qWait(50);
@@ -389,7 +395,7 @@ bool SamePicture(const Bitmap32& a, const Bitmap32& b) {
 class EditorUndo : public EditorWindow {
 protected:
     TToolBase* AddShape(const TFloatRect& r) {
-        TToolBase* shape = View().AddTool(2, int(r.Left), int(r.Top));
+        TToolBase* shape = AddTool(2, int(r.Left), int(r.Top));
         View().SetObjectGeometry(shape, r, {});
         Form->Interaction()->OnObjectAdded(shape);
         return shape;
@@ -479,7 +485,7 @@ TEST_F(EditorUndo, MarkerDeleteUndoRestoresTheNumbers) {
     TToolBase* m[3];
     for (int i = 0; i < 3; ++i) {
         View().FAddToolMode = true;
-        m[i] = View().AddTool(3, 100 + 60 * i, 100);
+        m[i] = AddTool(3, 100 + 60 * i, 100);
         Form->Interaction()->OnObjectAdded(m[i]);
     }
     View().SetSelection(m[1]);

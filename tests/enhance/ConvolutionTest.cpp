@@ -90,13 +90,17 @@ TEST(Convolve3x3, ResultsAreClampedToByteRange) {
 }
 
 TEST(Convolve3x3, MatchesPlainIntegerFilter) {
-    // Small weights take the vector path; huge ones the integer path, where the
+    // Small weights take the vector path (separable ones with a power-of-two divisor
+    // the 16-bit one, clamping included); huge ones the integer path, where the
     // 32-bit sums wrap.
     struct Case {
         TConvolutionKernel k;
         std::uint16_t divisor;
     };
     const Case cases[] = {{kSoften, 16},
+                          {{1, 1, 1, 1, 1, 1, 1, 1, 1}, 8},
+                          {{0, 0, 0, 1, 2, 1, 0, 0, 0}, 4},
+                          {{3, 0, 6, 1, 0, 2, 0, 0, 0}, 2},
                           {{-1, -1, -1, -1, 9, -1, -1, -1, -1}, 1},
                           {{0, -3, 5, 7, -2, 1, 4, 0, -6}, 3},
                           {{-7, 2, 1, 0, 3, 0, 1, 2, -7}, 65535},

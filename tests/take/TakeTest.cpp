@@ -179,6 +179,53 @@ TEST_F(TakeTest, InteractiveShotSendsThePickAndACancelKeepsThePreviousCapture) {
     EXPECT_EQ(Written(2).size(), picked.size());
 }
 
+// With the editor on, the shot opens the editor; its "Take Screen Shot" closes it and
+// opens the overlay, whose pick opens the next editor, all in one loop of the
+// pipeline; a send from the editor delivers, closing ends the pipeline.
+TEST_F(TakeTest, EditorTakesTheNextShotInALoopAndSendsFromItsButtons) {
+    TColorWindow red(Qt::red, QRect(100, 100, 300, 300));
+    ASSERT_TRUE(red.ShowAndWait());
+    QTest::qWait(100);
+    Config.ShowEditor = true;
+    Config.EditorWidth = 700;
+    Config.EditorHeight = 500;
+    GrabDesktop(ScreenImage);
+    CaptureRect = {120, 120, 220, 200};
+    int editors = 0, overlays = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* editor = qobject_cast<TEditorForm*>(modal)) {
+            if (!editor->isVisible() || editor->property("seen").toBool()) return;
+            editor->setProperty("seen", true);
+            ++editors;
+            if (editors < 3) {
+                editor->btTakeScreenShot->OnClick(editor->btTakeScreenShot);
+            } else {
+                editor->btFile->OnClick(editor->btFile);
+                editor->close();
+            }
+        } else if (auto* overlay = qobject_cast<TCaptureForm*>(modal)) {
+            if (!overlay->windowHandle() || !overlay->windowHandle()->isExposed() ||
+                overlay->property("seen").toBool())
+                return;
+            overlay->setProperty("seen", true);
+            ++overlays;
+            QProcess::execute("xdotool", {"mousemove", "150", "150", "mousedown", "1", "mousemove",
+                                          "200", "190", "mousemove", "250", "230", "mouseup", "1"});
+        }
+    });
+    driver.start(50);
+    ProcessShot();
+    driver.stop();
+    EXPECT_EQ(editors, 3);
+    EXPECT_EQ(overlays, 2);
+    EXPECT_EQ(CaptureRect, (TRect{150, 150, 250, 230}));
+    ASSERT_EQ(FileCount(), 1);
+    EXPECT_EQ(Written(1).size(), QSize(100, 80));
+    EXPECT_EQ(Written(1).pixel(50, 40), qRgb(255, 0, 0));
+}
+
 // The pipeline on a scripted platform: a 200 x 100 red screen with the pointer on
 // it and window 7 active.
 class FakeTakeTest : public TakeTest {
@@ -235,53 +282,8 @@ TEST_F(FakeTakeTest, AnActiveWindowShotIsCutToTheScreen) {
     TakeScreenShot(true);
     EXPECT_EQ(FileCount(), 1);
     EXPECT_EQ(CaptureRect, (TRect{150, 0, 200, 100})) << "the capture is kept";
+<<<<<<< HEAD
 }
 
-// With the editor on, the shot opens the editor; its "Take Screen Shot" closes it and
-// opens the overlay, whose pick opens the next editor, all in one loop of the
-// pipeline; a send from the editor delivers, closing ends the pipeline.
-TEST_F(TakeTest, EditorTakesTheNextShotInALoopAndSendsFromItsButtons) {
-    TColorWindow red(Qt::red, QRect(100, 100, 300, 300));
-    ASSERT_TRUE(red.ShowAndWait());
-    QTest::qWait(100);
-    Config.ShowEditor = true;
-    Config.EditorWidth = 700;
-    Config.EditorHeight = 500;
-    GrabDesktop(ScreenImage);
-    CaptureRect = {120, 120, 220, 200};
-    int editors = 0, overlays = 0;
-    QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* editor = qobject_cast<TEditorForm*>(modal)) {
-            if (!editor->isVisible() || editor->property("seen").toBool()) return;
-            editor->setProperty("seen", true);
-            ++editors;
-            if (editors < 3) {
-                editor->btTakeScreenShot->OnClick(editor->btTakeScreenShot);
-            } else {
-                editor->btFile->OnClick(editor->btFile);
-                editor->close();
-            }
-        } else if (auto* overlay = qobject_cast<TCaptureForm*>(modal)) {
-            if (!overlay->windowHandle() || !overlay->windowHandle()->isExposed() ||
-                overlay->property("seen").toBool())
-                return;
-            overlay->setProperty("seen", true);
-            ++overlays;
-            QProcess::execute("xdotool", {"mousemove", "150", "150", "mousedown", "1", "mousemove",
-                                          "200", "190", "mousemove", "250", "230", "mouseup", "1"});
-        }
-    });
-    driver.start(50);
-    ProcessShot();
-    driver.stop();
-    EXPECT_EQ(editors, 3);
-    EXPECT_EQ(overlays, 2);
-    EXPECT_EQ(CaptureRect, (TRect{150, 150, 250, 230}));
-    ASSERT_EQ(FileCount(), 1);
-    EXPECT_EQ(Written(1).size(), QSize(100, 80));
-    EXPECT_EQ(Written(1).pixel(50, 40), qRgb(255, 0, 0));
-}
 
 } // namespace

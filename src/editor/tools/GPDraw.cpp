@@ -20,6 +20,8 @@ QPointF Along(QPointF origin, QPointF u, QPointF n, double axial, double lateral
     return origin + u * axial + n * lateral;
 }
 
+constexpr double kUnboundedWidth = 1e6;
+
 // Lays text out in lines of the given width (one unbroken line per paragraph when
 // width <= 0), each line centred, the first at y = 0. Returns the block's size.
 QSizeF LayOutText(QTextLayout& layout, double width) {
@@ -30,7 +32,8 @@ QSizeF LayOutText(QTextLayout& layout, double width) {
     double widest = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        if (width > 0) line.setLineWidth(width);
+        // A line is only laid out once it has a width; an unbroken one gets all it needs.
+        line.setLineWidth(width > 0 ? width : kUnboundedWidth);
         line.setPosition(QPointF(0, y));
         y += line.height();
         widest = std::max(widest, line.naturalTextWidth());

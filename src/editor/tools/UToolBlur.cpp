@@ -11,21 +11,38 @@ const TConvolutionKernel& TToolBlur::Kernel() {
     return k;
 }
 
+namespace {
+// Copies the rectangle r of the shot, blended, into picture (sized to r).
+void CopyShot(const Bitmap32& shot, const TRect& r, Bitmap32& picture) {
+    picture.SetSize(r.Width(), r.Height());
+    for (int y = 0; y < r.Height(); ++y) {
+        TColor32* d = picture.ScanLine(y);
+        std::memset(d, 0, std::size_t(r.Width()) * sizeof(TColor32));
+        shot.CombineRow(d, shot.ScanLine(r.Top + y) + r.Left, r.Width());
+    }
+}
+
+void Blur(Bitmap32& picture, int radius) {
+    for (int i = 0; i < radius; ++i)
+        Convolve3x3(TToolBlur::Kernel(), TToolBlur::Divisor, picture);
+}
+} // namespace
+
 void RenderBlurredArea(const Bitmap32& shot, const TRect& area, int radius, Bitmap32& target) {
+    const TRect over = area.Intersected(shot.BoundsRect());
+    if (over == area && !area.IsEmpty()) { // wholly over the shot: in place
+        CopyShot(shot, area, target);
+        Blur(target, radius);
+        return;
+    }
     target.SetSize(area.Width(), area.Height());
     target.Clear(0);
-    const TRect over = area.Intersected(shot.BoundsRect());
     if (over.IsEmpty()) return;
     // Only the part over the shot is filtered: transparent pixels beyond the shot
     // would otherwise turn opaque black and darken its edge.
-    Bitmap32 part(over.Width(), over.Height());
-    for (int y = 0; y < over.Height(); ++y) {
-        TColor32* d = part.ScanLine(y);
-        std::memset(d, 0, std::size_t(over.Width()) * sizeof(TColor32));
-        shot.CombineRow(d, shot.ScanLine(over.Top + y) + over.Left, over.Width());
-    }
-    for (int i = 0; i < radius; ++i)
-        Convolve3x3(TToolBlur::Kernel(), TToolBlur::Divisor, part);
+    Bitmap32 part;
+    CopyShot(shot, over, part);
+    Blur(part, radius);
     const int dx = over.Left - area.Left;
     const int dy = over.Top - area.Top;
     for (int y = 0; y < over.Height(); ++y)
@@ -38,9 +55,9 @@ TToolBlur::TToolBlur(TConfiguration& config) : TToolBase(config), FRadius(config
 }
 
 void TToolBlur::PrepareBitmap() {
-    TToolBase::PrepareBitmap();
     const TToolHost* host = GetHost();
-    if (!host) return;
+    if (!host) return TToolBase::PrepareBitmap();
+    // Sized and written wholly here: the base's clear would be wasted on every move.
     RenderBlurredArea(host->ShotBitmap(), Location().Rounded(), FRadius, Bitmap());
 }
 

@@ -24,22 +24,22 @@ void TToolCursor::ShowProp() {
     PropShown();
 }
 
-void TToolCursor::SetPicture(const Bitmap32& picture) {
+void TToolCursor::LoadPicture(const Bitmap32& picture) {
     Changed();
     Bitmap().Assign(picture);
     Bitmap().SetDrawMode(TDrawMode::dmBlend);
     const TFloatRect& l = Location();
     SetLocation({l.Left, l.Top, l.Left + picture.Width(), l.Top + picture.Height()});
-    PrepareShadow();
     Changed();
-    if (TToolHost* host = GetHost()) host->UpdateSelLayer();
 }
 
 void TToolCursor::SetStandardCursor(int number) {
     Bitmap32 picture;
     int hotX = 0, hotY = 0; // the hot spot is not used: the corner stays
     GetScreenCursorImage(number, picture, hotX, hotY);
-    SetPicture(picture);
+    LoadPicture(picture);
+    PrepareShadow();
+    if (TToolHost* host = GetHost()) host->UpdateSelLayer();
 }
 
 bool* TToolCursor::ShadowDefault() {

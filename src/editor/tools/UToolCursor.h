@@ -14,10 +14,11 @@ public:
     void PrepareBitmap() override;
     void ShowProp() override;
 
-    // Loads picture as the cursor's picture, keeping the top-left corner.
-    void SetPicture(const Bitmap32& picture);
+    // Loads picture as the cursor's picture, keeping the top-left corner (the shadow
+    // is left to the caller).
+    void LoadPicture(const Bitmap32& picture);
     // Swaps in the standard cursor number of the cursor table (crArrow, crHandPoint),
-    // keeping the top-left corner.
+    // keeping the top-left corner, with its shadow.
     void SetStandardCursor(int number);
 
 protected:

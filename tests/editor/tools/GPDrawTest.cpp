@@ -145,6 +145,8 @@ TEST(GPDraw, TextWrapsAtWordsAndStaysInItsBox) {
     const QString text = "alpha beta gamma delta";
     const QSizeF oneLine = MeasureGPString(text, font);
     const QSizeF wrapped = MeasureGPString(text, font, 60);
+    EXPECT_GT(oneLine.height(), 10); // one unbroken line is measured too
+    EXPECT_GT(oneLine.width(), 2 * wrapped.width());
     EXPECT_GT(wrapped.height(), 3 * oneLine.height() - 1);
     EXPECT_LE(wrapped.width(), 60);
 

@@ -1,0 +1,174 @@
+// The properties frames of the five objects and the text editor: every control
+// named for assistive technology, changes written to the object and kept as the
+// tool's default, nothing written while a frame fills, and the font dialog writing
+// only what was confirmed.
+#include "ToolFixture.h"
+
+#include "controls/ColorBtn.h"
+#include "controls/ToolBtn.h"
+#include "editor/tools/UTextEditor.h"
+#include "editor/tools/UToolBlur.h"
+#include "editor/tools/UToolBlurFrame.h"
+#include "editor/tools/UToolCursor.h"
+#include "editor/tools/UToolSequence.h"
+#include "editor/tools/UToolSequenceFrame.h"
+#include "editor/tools/UToolShape.h"
+#include "editor/tools/UToolShapeFrame.h"
+#include "editor/tools/UToolText.h"
+#include "editor/tools/UToolTextFrame.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QFontDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTimer>
+
+#include <set>
+
+namespace {
+
+class ToolFrames : public ShotFixture {
+protected:
+    void SetUp() override {
+        ShotFixture::SetUp();
+        Bitmap32 shot(300, 200);
+        shot.Clear(0xFFFFFFFF);
+        Show(shot);
+    }
+    TToolBase* Select(TToolKind kind) {
+        TToolBase* t = kind == TToolKind::tkCursor ? Shot->CursorObj()
+                                                   : AddTool<TToolBase>(kind, {20, 20, 120, 80});
+        Shot->SetSelection(t);
+        return t;
+    }
+    template <class F> F* Frame() const { return Panel.findChild<F*>(); }
+};
+
+// The accessible names of the operable controls under root; fails for one without.
+std::set<std::string> ControlNames(QWidget* root) {
+    std::set<std::string> names;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!qobject_cast<TToolBtn*>(w) && !qobject_cast<TColorBtn*>(w) &&
+            !qobject_cast<QSlider*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+            !qobject_cast<QPlainTextEdit*>(w))
+            continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        const QString name = a ? a->text(QAccessible::Name) : QString();
+        EXPECT_FALSE(name.isEmpty()) << w->metaObject()->className();
+        names.insert(name.toStdString());
+    }
+    return names;
+}
+
+TEST_F(ToolFrames, EveryControlHasItsCaptionOrHintAsName) {
+    using Names = std::set<std::string>;
+    const struct Case {
+        TToolKind Kind;
+        Names Expected;
+    } cases[] = {
+        {TToolKind::tkShape,
+         {"Border Color", "Fill Color", "Border", "Corner", "Opacity", "Shadow", "Rectangle",
+          "Ellipse", "Apply To All Shapes"}},
+        {TToolKind::tkSequence,
+         {"Border Color", "Fill Color", "Border", "Size", "Opacity", "Shadow", "Rectangle",
+          "Ellipse", "Font", "Font Color", "Apply To All Sequences"}},
+        {TToolKind::tkText,
+         {"Border Color", "Fill Color", "Border", "Padding", "Opacity", "Shadow", "Font",
+          "Font Color", "Apply To All Texts"}},
+        {TToolKind::tkBlur, {"Radius", "Apply To All Blurs"}},
+        {TToolKind::tkCursor, {"Arrow Pointer", "Hand Pointer", "Shadow"}},
+    };
+    for (const Case& c : cases) {
+        Select(c.Kind);
+        QWidget* frame = Panel.findChild<TToolFrame*>();
+        ASSERT_NE(frame, nullptr);
+        // The colour buttons' drop-downs add their own named controls.
+        const Names names = ControlNames(frame);
+        for (const std::string& name : c.Expected)
+            EXPECT_TRUE(names.count(name)) << name << " in frame " << int(c.Kind);
+        Shot->SetSelection(nullptr);
+        QApplication::processEvents(); // the old frame goes
+    }
+    EXPECT_EQ(ControlNames(&TextEditorForm()), (Names{"Text", "Ok", "Cancel"}));
+}
+
+TEST_F(ToolFrames, ChangesReachObjectAndDefaultsButNotWhileFilling) {
+    Config.ShapeToolBorderSize = 3;
+    auto* shape = static_cast<TToolShape*>(Select(TToolKind::tkShape));
+    auto* frame = Frame<TToolShapeFrame>();
+    // Another shape's values fill the frame without becoming defaults.
+    shape->FBorderSize = 8;
+    shape->FOpacity = 128;
+    frame->Fill();
+    EXPECT_EQ(Config.ShapeToolBorderSize, 3);
+    EXPECT_EQ(frame->lbBorderSize->text(), "8");
+    EXPECT_EQ(frame->lbOpacity->text(), "50%");
+
+    frame->tkBorderSize->setValue(5);
+    EXPECT_EQ(shape->FBorderSize, 5);
+    EXPECT_EQ(Config.ShapeToolBorderSize, 5);
+    EXPECT_EQ(frame->lbBorderSize->text(), "5");
+    frame->btStyle2->OnClick(frame->btStyle2);
+    EXPECT_EQ(shape->FStyle, 2);
+    EXPECT_EQ(Config.ShapeToolStyle, 2);
+    EXPECT_FALSE(frame->tkRadius->isEnabled()); // no corners on an ellipse
+
+    auto* blur = static_cast<TToolBlur*>(Select(TToolKind::tkBlur));
+    Frame<TToolBlurFrame>()->tkRadius->setValue(7);
+    EXPECT_EQ(blur->FRadius, 7);
+    EXPECT_EQ(Config.BlurToolRadius, 7);
+
+    auto* marker = static_cast<TToolSequence*>(Select(TToolKind::tkSequence));
+    const int side = marker->Bitmap().Width();
+    Frame<TToolSequenceFrame>()->tkFontSize->setValue(30);
+    EXPECT_GT(marker->Bitmap().Width(), side);
+    EXPECT_EQ(Config.SequenceToolFontSize, 30);
+}
+
+// Runs act on the font dialog once it is open, then confirms or cancels it.
+void OnFontDialog(const std::function<void(QFontDialog&)>& act, bool confirm) {
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+        confirm ? dialog->accept() : dialog->reject();
+    });
+}
+
+TEST_F(ToolFrames, FontDialogWritesOnlyConfirmedValues) {
+    auto* text = static_cast<TToolText*>(Select(TToolKind::tkText));
+    auto* frame = Frame<TToolTextFrame>();
+    const TToolFont before = text->Font();
+    QFont chosen("DejaVu Serif");
+    chosen.setPointSize(20);
+    chosen.setItalic(true);
+
+    OnFontDialog([&](QFontDialog& d) { d.setCurrentFont(chosen); }, false);
+    frame->btFontClick();
+    EXPECT_EQ(text->Font(), before);
+
+    OnFontDialog(
+        [&](QFontDialog& d) {
+            EXPECT_EQ(d.currentFont().pointSize(), before.Size); // preset from the text
+            d.setCurrentFont(chosen);
+        },
+        true);
+    frame->btFontClick();
+    EXPECT_EQ(text->FFontName, "DejaVu Serif");
+    EXPECT_EQ(text->FFontSize, 20);
+    EXPECT_TRUE(text->FFontStyle.Contains(TFontStyle::fsItalic));
+    EXPECT_EQ(Config.TextToolFontName, "DejaVu Serif");
+    EXPECT_EQ(Config.TextToolFontSize, 20);
+
+    auto* marker = static_cast<TToolSequence*>(Select(TToolKind::tkSequence));
+    OnFontDialog([&](QFontDialog& d) { d.setCurrentFont(chosen); }, true);
+    Frame<TToolSequenceFrame>()->btFontClick();
+    EXPECT_EQ(marker->FFontSize, 20);
+    EXPECT_EQ(Frame<TToolSequenceFrame>()->lbFontSize->text(), "20");
+    EXPECT_EQ(Config.SequenceToolFontName, "DejaVu Serif");
+}
+
+} // namespace
