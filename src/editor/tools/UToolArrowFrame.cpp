@@ -2,6 +2,7 @@
 
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
+#include "editor/tools/FrameControls.h"
 #include "editor/tools/UToolArrow.h"
 
 #include <QGridLayout>
@@ -9,101 +10,42 @@
 #include <QLabel>
 #include <QSlider>
 
-namespace {
-
-constexpr int kButtonSize = 24;
-constexpr int kSliderWidth = 140;
-constexpr int kValueWidth = 36;
-
-TToolBtn* MakeButton(QWidget* parent, const QString& glyph, const QString& hint, int group,
-                     bool allowAllUp) {
-    auto* b = new TToolBtn(parent);
-    b->setFixedSize(kButtonSize, kButtonSize);
-    b->LoadGlyphs(glyph);
-    b->SetHint(hint);
-    b->SetGroupIndex(group);
-    b->SetAllowAllUp(allowAllUp);
-    return b;
-}
-
-// A caption, its track bar and the value label on one row of grid.
-QSlider* AddSliderRow(QGridLayout* grid, int row, QLabel*& caption, const QString& text, int min,
-                      int max, QLabel*& value) {
-    QWidget* parent = grid->parentWidget();
-    caption = new QLabel(text, parent);
-    auto* slider = new QSlider(Qt::Horizontal, parent);
-    slider->setRange(min, max);
-    slider->setFixedWidth(kSliderWidth);
-    slider->setAccessibleName(text);
-    caption->setBuddy(slider);
-    value = new QLabel(parent);
-    value->setFixedWidth(kValueWidth);
-    value->setAccessibleName(text + QStringLiteral(" value"));
-    grid->addWidget(caption, row, 0);
-    grid->addWidget(slider, row, 1);
-    grid->addWidget(value, row, 2);
-    return slider;
-}
-
-} // namespace
+using namespace framectl;
 
 TToolArrowFrame::TToolArrowFrame(QWidget* panel) : TToolFrame(panel) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 4, 4, 4);
-    row->setSpacing(12);
-
-    clbColor = new TColorBtn(this);
-    clbColor->setFixedSize(57, 25);
-    clbColor->SetStyle(TColorBtnStyle::csFill);
-    clbColor->SetAllowTransparent(false);
-    clbColor->SetHint(QStringLiteral("Color"));
+    QHBoxLayout* row = FrameRow(this);
+    clbColor = MakeColorButton(this, QStringLiteral("Color"), TColorBtnStyle::csFill);
     clbColor->OnColorSelected = [this](TColorBtn*) { clbColorColorSelected(); };
     row->addWidget(clbColor, 0, Qt::AlignTop);
 
-    auto* sliders = new QWidget(this);
-    auto* grid = new QGridLayout(sliders);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(2);
+    QGridLayout* grid = AddSliderGrid(this, row);
     tkLineSize = AddSliderRow(grid, 0, Label1, QStringLiteral("Size"), 1, 20, lbLineSize);
     tkArrowSize = AddSliderRow(grid, 1, Label2, QStringLiteral("Arrow"), 0, 15, lbArrowSize);
     tkOpacity = AddSliderRow(grid, 2, Label3, QStringLiteral("Opacity"), 0, 255, lbOpacity);
     connect(tkLineSize, &QSlider::valueChanged, this, [this] { tkLineSizeChange(); });
     connect(tkArrowSize, &QSlider::valueChanged, this, [this] { tkArrowSizeChange(); });
     connect(tkOpacity, &QSlider::valueChanged, this, [this] { tkOpacityChange(); });
-    row->addWidget(sliders, 0, Qt::AlignTop);
 
     // The toggles: the style pair shares a parent of its own, as grouped buttons
     // release their siblings.
-    auto* toggles = new QWidget(this);
-    auto* toggleRow = new QHBoxLayout(toggles);
-    toggleRow->setContentsMargins(0, 0, 0, 0);
-    toggleRow->setSpacing(2);
-    btShadow = MakeButton(toggles, QStringLiteral("shadow"), QStringLiteral("Shadow"), 1, true);
+    QHBoxLayout* toggles = AddButtonRow(this, AddButtonColumn(row));
+    btShadow = AddShadowButton(toggles);
     btShadow->OnClick = [this](TToolBtn*) { btShadowClick(); };
-    toggleRow->addWidget(btShadow);
-    toggleRow->addSpacing(8);
+    toggles->insertSpacing(toggles->count() - 1, 8);
+    QWidget* parent = toggles->parentWidget();
     btStyle1 =
-        MakeButton(toggles, QStringLiteral("arrow-style1"), QStringLiteral("Style"), 2, false);
+        MakeButton(parent, QStringLiteral("arrow-style1"), QStringLiteral("Style"), 2, false);
     btStyle2 =
-        MakeButton(toggles, QStringLiteral("arrow-style2"), QStringLiteral("Style"), 2, false);
+        MakeButton(parent, QStringLiteral("arrow-style2"), QStringLiteral("Style"), 2, false);
     btStyle1->Tag = 1;
     btStyle2->Tag = 2;
     btStyle1->OnClick = [this](TToolBtn* b) { btStyle1Click(b); };
     btStyle2->OnClick = [this](TToolBtn* b) { btStyle1Click(b); };
-    toggleRow->addWidget(btStyle1);
-    toggleRow->addWidget(btStyle2);
-    row->addWidget(toggles, 0, Qt::AlignTop);
-    row->addStretch(1);
+    toggles->insertWidget(toggles->count() - 1, btStyle1);
+    toggles->insertWidget(toggles->count() - 1, btStyle2);
 
-    // The right-hand panel.
-    auto* right = new QWidget(this);
-    auto* rightRow = new QHBoxLayout(right);
-    rightRow->setContentsMargins(0, 0, 0, 0);
-    btApplyToAll = MakeButton(right, QStringLiteral("apply-all"),
-                              QStringLiteral("Apply To All Arrows"), -1, true);
+    btApplyToAll = AddApplyToAll(this, row, QStringLiteral("Apply To All Arrows"));
     btApplyToAll->OnClick = [this](TToolBtn*) { btApplyToAllClick(); };
-    rightRow->addWidget(btApplyToAll);
-    row->addWidget(right, 0, Qt::AlignTop);
 }
 
 void TToolArrowFrame::Fill() {
