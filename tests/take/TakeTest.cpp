@@ -282,8 +282,6 @@ TEST_F(FakeTakeTest, AnActiveWindowShotIsCutToTheScreen) {
     TakeScreenShot(true);
     EXPECT_EQ(FileCount(), 1);
     EXPECT_EQ(CaptureRect, (TRect{150, 0, 200, 100})) << "the capture is kept";
-<<<<<<< HEAD
 }
-
 
 } // namespace
