@@ -72,8 +72,8 @@ void ProcessShot() {
             SendShotDirectly();
             return;
         }
-        EnhanceShot();
-        OutputImage = ShotImage;
+        // The editor enhances the shot itself and writes the output image on each
+        // send: nothing to build for it here.
         if (TEditorForm::Execute() != TEditorForm::mrTakeScreenShot) return;
         WaitForRepaint();
         if (!TCaptureForm::Execute(ScreenImage, CursorImage, CaptureRect, CursorPos)) return;
