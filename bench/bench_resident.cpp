@@ -3,7 +3,12 @@
 // settings that send every shot to a numbered PNG file, and is driven with xdotool.
 //   BM_ResidentMemory: RSS of the idle program, and after one desktop shot.
 //   BM_KaptoPrintToPng: from `xdotool key Print` starting to the PNG being complete
-//     (the file appears under its name only when whole).
+//     (the file appears under its name only when whole), in a program that has taken
+//     shots before.
+//   BM_KaptoFirstPrintToPng: the same for the first shot of a freshly started program.
+//   BM_KaptoOverlay, BM_KaptoFirstOverlay: from `xdotool key ctrl+F1` starting to the
+//     capture overlay's window being mapped, in a program that has shown it before and
+//     for the first time after start-up; the overlay is cancelled with Escape.
 //   BM_ScrotToPng, BM_FlameshotToPng: the same screen written by `scrot -z` and by
 //     `flameshot full`, from their start to their exit.
 // The screen shows a desktop-like picture (gradient, windows of text, a noisy photo)
@@ -15,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string_view>
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +33,8 @@
 #include <QThread>
 #include <QWidget>
 #include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
 
 #include <poll.h>
 #include <signal.h>
@@ -110,7 +118,8 @@ void ShowDesktop() {
 class TFileWatch {
 public:
     explicit TFileWatch(const QString& AFolder) : FFd(inotify_init1(IN_CLOEXEC)) {
-        inotify_add_watch(FFd, QFile::encodeName(AFolder).constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
+        inotify_add_watch(FFd, QFile::encodeName(AFolder).constData(),
+                          IN_MOVED_TO | IN_CLOSE_WRITE);
     }
     ~TFileWatch() { close(FFd); }
     // The time the first event arrived, or nothing after the time-out.
@@ -197,8 +206,114 @@ TKapto& Resident(bool AFresh = false) {
     return *kapto;
 }
 
+void PressKey(const QString& AKey) {
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), AKey});
+}
+
 void PressPrint() {
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Print")});
+    PressKey(QStringLiteral("Print"));
+}
+
+// Watches the root window for the capture overlay (an override-redirect window, so a
+// direct child of the root) being mapped and unmapped.
+class TOverlayWatch {
+public:
+    TOverlayWatch() : FDisplay(XOpenDisplay(nullptr)) {
+        if (!FDisplay) return;
+        XSelectInput(FDisplay, DefaultRootWindow(FDisplay), SubstructureNotifyMask);
+        XSync(FDisplay, False); // watching before the key is pressed
+    }
+    ~TOverlayWatch() {
+        if (FDisplay) XCloseDisplay(FDisplay);
+    }
+    // The time the overlay was mapped, or nothing after the time-out.
+    std::optional<Clock::time_point> WaitMapped(int ATimeoutMs) {
+        return WaitFor(ATimeoutMs, [this](const XEvent& e) {
+            if (e.type != MapNotify || !IsOverlay(e.xmap.window)) return false;
+            FOverlay = e.xmap.window;
+            return true;
+        });
+    }
+    bool WaitUnmapped(int ATimeoutMs) {
+        return WaitFor(ATimeoutMs,
+                       [this](const XEvent& e) {
+                           return (e.type == UnmapNotify && e.xunmap.window == FOverlay) ||
+                                  (e.type == DestroyNotify && e.xdestroywindow.window == FOverlay);
+                       })
+            .has_value();
+    }
+
+private:
+    template <typename TMatch>
+    std::optional<Clock::time_point> WaitFor(int ATimeoutMs, TMatch AMatch) {
+        if (!FDisplay) return std::nullopt;
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ATimeoutMs);
+        for (;;) {
+            while (XPending(FDisplay)) {
+                XEvent e;
+                XNextEvent(FDisplay, &e);
+                if (AMatch(e)) return Clock::now();
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            if (left <= 0) return std::nullopt;
+            pollfd pfd{ConnectionNumber(FDisplay), POLLIN, 0};
+            poll(&pfd, 1, int(left));
+        }
+    }
+    bool IsOverlay(Window AWindow) const {
+        char* name = nullptr;
+        if (!XFetchName(FDisplay, AWindow, &name) || !name) return false;
+        const bool overlay = std::string_view(name) == "Kapto Screen Capture";
+        XFree(name);
+        return overlay;
+    }
+
+    Display* FDisplay;
+    Window FOverlay = 0;
+};
+
+// Opens the overlay with the hotkey and cancels it: the time from the key press to
+// the window being mapped, or nothing when it did not open or close.
+std::optional<double> OpenOverlay() {
+    TOverlayWatch watch;
+    const Clock::time_point start = Clock::now();
+    PressKey(QStringLiteral("ctrl+F1"));
+    const auto mapped = watch.WaitMapped(20000);
+    if (!mapped) return std::nullopt;
+    // The overlay takes the keyboard once it is mapped; Escape is repeated until then.
+    for (int i = 0; i < 20; ++i) {
+        PressKey(QStringLiteral("Escape"));
+        if (watch.WaitUnmapped(500)) return std::chrono::duration<double>(*mapped - start).count();
+    }
+    return std::nullopt;
+}
+
+// Takes a desktop shot with Print: the time from the key press to the complete PNG,
+// or nothing when no file came.
+std::optional<double> ShotToPng(const TKapto& AKapto) {
+    TFileWatch watch(AKapto.Shots());
+    const Clock::time_point start = Clock::now();
+    PressPrint();
+    const auto done = watch.Wait(20000);
+    if (!done) return std::nullopt;
+    return std::chrono::duration<double>(*done - start).count();
+}
+
+// The first desktop shot and the first overlay of a freshly started program.
+void FirstUse(benchmark::State& state, bool AOverlay) {
+    App();
+    ShowDesktop();
+    for (auto _ : state) {
+        TKapto& kapto = Resident(true);
+        if (!kapto.Running()) return state.SkipWithError("kapto did not start");
+        const auto seconds = AOverlay ? OpenOverlay() : ShotToPng(kapto);
+        if (!seconds)
+            return state.SkipWithError(AOverlay ? "the overlay did not open and close"
+                                                : "no shot written");
+        state.SetIterationTime(*seconds);
+        Pump(300);
+    }
 }
 
 void BM_ResidentMemory(benchmark::State& state) {
@@ -210,9 +325,7 @@ void BM_ResidentMemory(benchmark::State& state) {
         TKapto& kapto = Resident(true);
         if (!kapto.Running()) return state.SkipWithError("kapto did not start");
         const long idle = RssKiB(kapto.Pid());
-        TFileWatch watch(kapto.Shots());
-        PressPrint();
-        if (!watch.Wait(20000)) return state.SkipWithError("no shot written");
+        if (!ShotToPng(kapto)) return state.SkipWithError("no shot written");
         Pump(1500); // let the program settle after delivering
         const long after = RssKiB(kapto.Pid());
         state.counters["idle_MiB"] = idle / 1024.0;
@@ -229,18 +342,44 @@ void BM_KaptoPrintToPng(benchmark::State& state) {
     ShowDesktop();
     TKapto& kapto = Resident();
     if (!kapto.Running()) return state.SkipWithError("kapto did not start");
+    // The program may be fresh (the runs are interleaved): its first shot is not timed.
+    if (!ShotToPng(kapto)) return state.SkipWithError("no shot written");
+    Pump(300);
     for (auto _ : state) {
         kapto.ClearShots();
-        TFileWatch watch(kapto.Shots());
-        const Clock::time_point start = Clock::now();
-        PressPrint();
-        const auto done = watch.Wait(20000);
-        if (!done) return state.SkipWithError("no shot written");
-        state.SetIterationTime(std::chrono::duration<double>(*done - start).count());
+        const auto seconds = ShotToPng(kapto);
+        if (!seconds) return state.SkipWithError("no shot written");
+        state.SetIterationTime(*seconds);
         Pump(300); // the program returns to idle between shots
     }
 }
 BENCHMARK(BM_KaptoPrintToPng)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_KaptoFirstPrintToPng(benchmark::State& state) {
+    FirstUse(state, false);
+}
+BENCHMARK(BM_KaptoFirstPrintToPng)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_KaptoOverlay(benchmark::State& state) {
+    App();
+    ShowDesktop();
+    TKapto& kapto = Resident();
+    if (!kapto.Running()) return state.SkipWithError("kapto did not start");
+    if (!OpenOverlay()) return state.SkipWithError("the overlay did not open and close");
+    Pump(300);
+    for (auto _ : state) {
+        const auto seconds = OpenOverlay();
+        if (!seconds) return state.SkipWithError("the overlay did not open and close");
+        state.SetIterationTime(*seconds);
+        Pump(300);
+    }
+}
+BENCHMARK(BM_KaptoOverlay)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_KaptoFirstOverlay(benchmark::State& state) {
+    FirstUse(state, true);
+}
+BENCHMARK(BM_KaptoFirstOverlay)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // From starting a command that writes one PNG into an empty folder to its exit.
 void RunToPng(benchmark::State& state, const QString& AProgram, const QStringList& AArgs) {

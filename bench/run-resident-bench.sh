@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The resident program at 3840x2160 in a private X stack: its RSS idle and after one
-# desktop shot, and the time from a Print key press to the complete PNG file, with
-# `scrot -z` and `flameshot full` writing the same screen for comparison.
+# desktop shot, the time from a Print key press to the complete PNG file and from the
+# overlay's hotkey to its window on screen (the first time after start-up and later
+# ones), with `scrot -z` and `flameshot full` writing the same screen for comparison.
 # usage: bench/run-resident-bench.sh [build-dir [benchmark flags...]]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."

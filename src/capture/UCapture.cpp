@@ -28,6 +28,10 @@ struct TOverlayMemory {
     Bitmap32 Grab, Grey, Frame;
 };
 TOverlayMemory GMemory;
+
+void RegisterCrossCursor() {
+    RegisterCursor(kCrossCursor, QStringLiteral(":/capture/cross.png"), 15, 15);
+}
 } // namespace
 
 TCaptureForm::TCaptureForm(const TCaptureOptions& options)
@@ -72,6 +76,13 @@ bool TCaptureForm::Execute(const TCaptureOptions& options, Bitmap32& screenImage
     return true;
 }
 
+void TCaptureForm::WarmUp() {
+    RegisterCrossCursor();
+    // A read-out as the overlay draws it, on a small picture.
+    Bitmap32 sample(200, 60);
+    DrawSizeReadout(sample, 3840, 2160, {100, 5}, sample.BoundsRect());
+}
+
 bool TCaptureForm::Prepare() {
     TCapturePlatform& platform = CapturePlatform();
     // Listed before the overlay exists, so it is not among the windows.
@@ -92,7 +103,7 @@ bool TCaptureForm::Prepare() {
     GreyAndDarken(FBitmap32, FImage->Bitmap(), kDarken);
     FImage->Changed();
 
-    RegisterCursor(kCrossCursor, QStringLiteral(":/capture/cross.png"), 15, 15);
+    RegisterCrossCursor();
     FImage->setCursor(FOptions.LargeCrosshair ? QCursor(Qt::BlankCursor)
                                               : ScreenCursor(kCrossCursor));
 

@@ -43,6 +43,9 @@ public:
                         TPoint& cursorPos);
     static bool Execute(const TCaptureOptions& options, Bitmap32& screenImage,
                         Bitmap32& cursorImage, TRect& captureRect, TPoint& cursorPos);
+    // Loads ahead of the first overlay what it would load on the way: the cross
+    // cursor and the size read-out's font and glyphs.
+    static void WarmUp();
 
     // The parts a test or a benchmark looks at while the form is open.
     TImageView* Image() const { return FImage; }

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -38,10 +37,10 @@ Bitmap32::Bitmap32(const Bitmap32& other) {
 
 Bitmap32::Bitmap32(Bitmap32&& other) noexcept
     : FBits(std::exchange(other.FBits, nullptr)), FCapacity(std::exchange(other.FCapacity, 0)),
-      FMapped(std::exchange(other.FMapped, false)), FStore(std::move(other.FStore)),
-      FWidth(std::exchange(other.FWidth, 0)), FHeight(std::exchange(other.FHeight, 0)),
-      FDrawMode(other.FDrawMode), FCombineMode(other.FCombineMode),
-      FMasterAlpha(other.FMasterAlpha), FOuterColor(other.FOuterColor) {}
+      FMapped(std::exchange(other.FMapped, false)), FWidth(std::exchange(other.FWidth, 0)),
+      FHeight(std::exchange(other.FHeight, 0)), FDrawMode(other.FDrawMode),
+      FCombineMode(other.FCombineMode), FMasterAlpha(other.FMasterAlpha),
+      FOuterColor(other.FOuterColor) {}
 
 Bitmap32& Bitmap32::operator=(const Bitmap32& other) {
     if (this != &other) Assign(other);
@@ -54,7 +53,6 @@ Bitmap32& Bitmap32::operator=(Bitmap32&& other) noexcept {
         FBits = std::exchange(other.FBits, nullptr);
         FCapacity = std::exchange(other.FCapacity, 0);
         FMapped = std::exchange(other.FMapped, false);
-        FStore = std::move(other.FStore);
         FWidth = std::exchange(other.FWidth, 0);
         FHeight = std::exchange(other.FHeight, 0);
         FDrawMode = other.FDrawMode;
@@ -70,9 +68,7 @@ Bitmap32::~Bitmap32() {
 }
 
 void Bitmap32::Release() {
-    if (FStore)
-        FStore.reset();
-    else if (FBits) {
+    if (FBits) {
         if (FMapped)
             munmap(FBits, RoundUp(FCapacity * sizeof(TColor32), kHugePage));
         else
@@ -99,25 +95,6 @@ void Bitmap32::Reserve(std::size_t pixels) {
         if (!FBits) throw std::bad_alloc();
     }
     FCapacity = pixels;
-}
-
-void Bitmap32::Adopt(std::shared_ptr<TPixelStore> store, int width, int height) {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    if (width == 0 || height == 0) width = height = 0;
-    if (!store || std::size_t(width) * std::size_t(height) > store->Capacity())
-        throw std::invalid_argument("Bitmap32::Adopt: the store is too small");
-    if (store == FStore) { // already ours: only the size changes
-        FWidth = width;
-        FHeight = height;
-        return;
-    }
-    Release();
-    FBits = store->Bits();
-    FCapacity = store->Capacity();
-    FStore = std::move(store);
-    FWidth = width;
-    FHeight = height;
 }
 
 void Bitmap32::SetSize(int width, int height) {

@@ -12,21 +12,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include <QImage>
 
 class QFont;
 class QString;
-
-// Pixel memory owned outside Bitmap32, such as a shared-memory segment the display
-// server writes a screen grab into; a Bitmap32 can use it in place of its own buffer.
-class TPixelStore {
-public:
-    virtual ~TPixelStore() = default;
-    virtual TColor32* Bits() = 0;
-    virtual std::size_t Capacity() const = 0; // pixels
-};
 
 class Bitmap32 {
 public:
@@ -70,15 +60,6 @@ public:
 
     // Size, pixels and settings.
     void Assign(const Bitmap32& source);
-
-    // Uses store's memory, as it is, for a width x height picture (store must hold
-    // that many pixels), in place of the current buffer. The picture keeps the store
-    // while it fits; growing past it, Release-ing paths and destruction let it go.
-    // Copies get memory of their own; a move takes the store along.
-    void Adopt(std::shared_ptr<TPixelStore> store, int width, int height);
-    // The store the pixels live in, or null for memory of the picture's own.
-    const TPixelStore* Store() const { return FStore.get(); }
-    TPixelStore* Store() { return FStore.get(); }
 
     TDrawMode DrawMode() const { return FDrawMode; }
     void SetDrawMode(TDrawMode m) { FDrawMode = m; }
@@ -132,9 +113,8 @@ private:
     void Release();
 
     TColor32* FBits = nullptr;
-    std::size_t FCapacity = 0;           // pixels
-    bool FMapped = false;                // FBits came from mmap
-    std::shared_ptr<TPixelStore> FStore; // FBits belong to it when set
+    std::size_t FCapacity = 0; // pixels
+    bool FMapped = false;      // FBits came from mmap
     int FWidth = 0;
     int FHeight = 0;
     TDrawMode FDrawMode = TDrawMode::dmOpaque;

@@ -39,6 +39,9 @@ public:
     // target becomes a copy of the root window with alpha 255; false (target
     // emptied) when nothing could be read.
     virtual bool GrabDesktop(Bitmap32& target) = 0;
+    // Readies what a grab needs beyond the picture's own memory, so that the first
+    // grab is as quick as the next ones.
+    virtual void PrepareGrab() {}
 
     virtual TPoint PointerPos() = 0;
     // The current cursor picture, straight (not premultiplied) ARGB, with its hot

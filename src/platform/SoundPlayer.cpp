@@ -8,14 +8,25 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-void PlayWaveResource(const QString& resourcePath) {
-    if (QMediaDevices::defaultAudioOutput().isNull()) return;
-    // One effect per sound, loaded on first use and kept: a later play starts at once.
+namespace {
+// One effect per sound, loaded on first use and kept: a later play starts at once.
+// None without an audio output.
+QSoundEffect* Effect(const QString& resourcePath) {
+    if (QMediaDevices::defaultAudioOutput().isNull()) return nullptr;
     static std::map<QString, std::unique_ptr<QSoundEffect>> effects;
     auto& fx = effects[resourcePath];
     if (!fx) {
         fx = std::make_unique<QSoundEffect>();
         fx->setSource(QUrl(QStringLiteral("qrc") + resourcePath));
     }
-    fx->play();
+    return fx.get();
+}
+} // namespace
+
+void PlayWaveResource(const QString& resourcePath) {
+    if (QSoundEffect* fx = Effect(resourcePath)) fx->play();
+}
+
+void PrepareWaveResource(const QString& resourcePath) {
+    Effect(resourcePath);
 }

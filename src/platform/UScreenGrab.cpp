@@ -8,6 +8,8 @@
 #include <QString>
 
 namespace {
+const QString kCameraSound = QStringLiteral(":/capture/camera.wav");
+
 // Our own pictures for the standard cursors when the theme has none.
 struct TFallback {
     const char* ThemeName;
@@ -85,5 +87,13 @@ void GetScreenCursorImage(int number, Bitmap32& target, int& hotX, int& hotY) {
 }
 
 void PlayCameraSound() {
-    PlayWaveResource(QStringLiteral(":/capture/camera.wav"));
+    PlayWaveResource(kCameraSound);
+}
+
+void PrepareScreenGrab(bool cameraSound) {
+    CapturePlatform().PrepareGrab();
+    Bitmap32 cursor;
+    int x = 0, y = 0;
+    GrabCursor(cursor, x, y);
+    if (cameraSound) PrepareWaveResource(kCameraSound);
 }

@@ -24,3 +24,6 @@ void GrabCursor(Bitmap32& target, int& x, int& y);
 void GetScreenCursorImage(int number, Bitmap32& target, int& hotX, int& hotY);
 // The shutter sound, asynchronously; silent without an audio output.
 void PlayCameraSound();
+// Readies the first grab and the shutter sound (when it is wanted) ahead of their
+// first use: the grab's shared memory, the cursor query and the audio output.
+void PrepareScreenGrab(bool cameraSound);

@@ -18,6 +18,7 @@
 #include "shell/UHowTo.h"
 #include "shell/WebAddresses.h"
 #include "take/UTake.h"
+#include "take/WarmUp.h"
 
 #include <chrono>
 #include <exception>
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,6 +96,8 @@ TMainForm::TMainForm(std::unique_ptr<GlobalHotkeys> AHotkeys)
     TrayIcon->show();
     // Without a tray the program would have no visible trace at all.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) itOptionsClick();
+    // Once the event loop runs: start-up is not held up by it.
+    QTimer::singleShot(0, this, [] { WarmUpPipeline(); });
 }
 
 TMainForm::~TMainForm() {

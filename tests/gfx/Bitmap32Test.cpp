@@ -5,10 +5,6 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <stdexcept>
-#include <vector>
-
 using namespace color32;
 
 TEST(Color32, ConvertsBetweenColorAndColor32) {
@@ -82,44 +78,6 @@ TEST(Bitmap32, ShrinkingKeepsTheBuffer) {
     EXPECT_EQ(b.Bits(), bits);
     b.SetSize(1001, 1000);
     EXPECT_EQ(b.Width(), 1001);
-}
-
-// Memory owned by a store: used in place while it fits, carried by moves, let go when
-// the picture grows past it or dies; copies get memory of their own.
-TEST(Bitmap32, AdoptedStoreIsUsedInPlaceUntilThePictureOutgrowsIt) {
-    struct TStore : TPixelStore {
-        explicit TStore(int* alive) : Alive(alive) { ++*Alive; }
-        ~TStore() override { --*Alive; }
-        TColor32* Bits() override { return Pixels.data(); }
-        std::size_t Capacity() const override { return Pixels.size(); }
-        int* Alive;
-        std::vector<TColor32> Pixels = std::vector<TColor32>(12, 0xFF0000FF);
-    };
-    int alive = 0;
-    {
-        Bitmap32 a;
-        a.Adopt(std::make_shared<TStore>(&alive), 4, 3);
-        EXPECT_EQ(alive, 1);
-        EXPECT_EQ(a.Pixel(3, 2), 0xFF0000FFu); // contents as they were
-        const TColor32* bits = a.Bits();
-        a.SetSize(2, 2);
-        EXPECT_EQ(a.Bits(), bits);
-        const Bitmap32 copy = a;
-        EXPECT_EQ(copy.Store(), nullptr);
-        EXPECT_NE(copy.Bits(), bits);
-        Bitmap32 moved = std::move(a);
-        EXPECT_EQ(moved.Bits(), bits);
-        EXPECT_NE(moved.Store(), nullptr);
-        EXPECT_EQ(a.Store(), nullptr);
-        moved.SetSize(4, 4); // more than the store holds
-        EXPECT_EQ(alive, 0);
-        EXPECT_EQ(moved.Store(), nullptr);
-        Bitmap32 b;
-        b.Adopt(std::make_shared<TStore>(&alive), 3, 4);
-        EXPECT_THROW(b.Adopt(std::make_shared<TStore>(&alive), 5, 3), std::invalid_argument);
-        EXPECT_EQ(b.Width(), 3); // unchanged by the refused store
-    }
-    EXPECT_EQ(alive, 0);
 }
 
 TEST(Bitmap32, CopyAndAssignCarrySettingsAndPixels) {

@@ -8,10 +8,13 @@
 
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 #include <QCursor>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
 
 namespace {
 constexpr TColor32 kColour = 0xFF123456;
@@ -62,44 +65,56 @@ TEST(ScreenGrab, GetImageFallbackGivesTheSamePictureAsSharedMemory) {
     }));
 }
 
-// The shared segment becomes the picture's memory: a second grab into the same
-// picture reuses it, a grab into another picture never writes into it, and a picture
-// may outlive the platform that grabbed it.
-TEST(ScreenGrab, APictureKeepsItsSegmentAndNoOtherGrabWritesIntoIt) {
-    auto platform = CreateX11Platform(nullptr, true);
-    std::unique_ptr<TColorWindow> window;
-    // Shows colour at kPlace (in place of the last window) and grabs it into picture.
-    const auto showAndGrab = [&](TColor32 colour, Bitmap32& picture) {
-        window = std::make_unique<TColorWindow>(QColor::fromRgb(colour), kPlace);
-        return window->ShowAndWait() && WaitFor([&] {
-                   return platform->GrabDesktop(picture) &&
-                          picture.PixelS(kPlace.left(), kPlace.top()) == colour;
-               });
+// The picture's memory serves the next grab into it: a shot after the first one
+// touches no fresh memory.
+TEST(ScreenGrab, ASecondGrabIntoAPictureReusesItsMemory) {
+    Bitmap32 a;
+    ASSERT_TRUE(CapturePlatform().GrabDesktop(a));
+    const TColor32* bits = a.Bits();
+    ASSERT_TRUE(CapturePlatform().GrabDesktop(a));
+    EXPECT_EQ(a.Bits(), bits);
+}
+
+// A 16-bit display, 4000 pixels wide: the shared segment holds bands of about 130
+// rows, each converted through the channel masks and put in its place. The picture
+// matches XGetImage's, which reads the screen in one piece, and two windows of pure
+// colour across the band boundaries come out exact.
+TEST(ScreenGrab, SixteenBitScreenGrabbedBandByBandMatchesGetImage) {
+    QProcess server;
+    server.start(
+        "Xvfb", {"-displayfd", "1", "-screen", "0", "4000x480x16", "-nolisten", "tcp", "-noreset"});
+    ASSERT_TRUE(server.waitForReadyRead(10000)) << "no private Xvfb";
+    const QByteArray name = ":" + server.readLine().trimmed();
+    Display* d = XOpenDisplay(name.constData());
+    ASSERT_NE(d, nullptr);
+    const Window root = DefaultRootWindow(d);
+    const auto show = [&](int x, int y, int w, int h, unsigned long pixel) {
+        const Window window =
+            XCreateSimpleWindow(d, root, x, y, unsigned(w), unsigned(h), 0, 0, pixel);
+        XMapWindow(d, window);
     };
-    constexpr TColor32 kOther = 0xFF654321, kThird = 0xFF2B8C4D;
-    Bitmap32 a, b;
-    ASSERT_TRUE(showAndGrab(kColour, a));
-    ASSERT_NE(a.Store(), nullptr);
-    const TPixelStore* segment = a.Store();
-    ASSERT_TRUE(platform->GrabDesktop(a));
-    EXPECT_EQ(a.Store(), segment);
-
-    ASSERT_TRUE(showAndGrab(kOther, b));
-    EXPECT_NE(b.Store(), segment);
-    EXPECT_EQ(a.Pixel(kPlace.left(), kPlace.top()), kColour); // a still shows the first grab
-
-    // a grabs into its own segment again; b keeps its picture.
-    ASSERT_TRUE(showAndGrab(kThird, a));
-    EXPECT_EQ(a.Store(), segment);
-    EXPECT_EQ(b.Pixel(kPlace.left(), kPlace.top()), kOther);
-
-    const Bitmap32 copy = b; // copies have memory of their own
-    EXPECT_EQ(copy.Store(), nullptr);
-    EXPECT_TRUE(SamePixels(copy, b));
-    platform.reset();
-    EXPECT_EQ(b.Pixel(kPlace.left(), kPlace.top()), kOther);
-    b.SetSize(b.Width() + 1, b.Height()); // lets the segment go after its connection
-    EXPECT_EQ(b.Store(), nullptr);
+    show(100, 100, 800, 200, 0xF800);   // red in 5-6-5
+    show(2000, 250, 1999, 230, 0x001F); // blue, to the bottom right corner
+    XSync(d, False);
+    {
+        auto viaShm = CreateX11Platform(name.constData(), true);
+        auto viaGetImage = CreateX11Platform(name.constData(), false);
+        Bitmap32 a, b;
+        ASSERT_TRUE(
+            WaitFor([&] { return viaShm->GrabDesktop(a) && a.PixelS(3998, 479) == 0xFF0000FFu; }));
+        ASSERT_TRUE(viaGetImage->GrabDesktop(b));
+        EXPECT_TRUE(SamePixels(a, b));
+        for (const auto& [x, y, colour] : {std::tuple{100, 100, 0xFFFF0000u},
+                                           {899, 299, 0xFFFF0000u},
+                                           {500, 131, 0xFFFF0000u},
+                                           {500, 262, 0xFFFF0000u},
+                                           {2000, 250, 0xFF0000FFu},
+                                           {3000, 393, 0xFF0000FFu}})
+            EXPECT_EQ(a.Pixel(x, y), colour) << x << "," << y;
+    }
+    XCloseDisplay(d);
+    server.terminate();
+    server.waitForFinished(5000);
 }
 
 TEST(ScreenGrab, UnreachableDisplayGivesEmptyResultsWithoutAborting) {

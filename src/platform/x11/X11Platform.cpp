@@ -38,6 +38,12 @@ public:
         return FGrabber.Grab(FConn, r.Width(), r.Height(), target);
     }
 
+    void PrepareGrab() override {
+        if (!FConn) return;
+        const TRect r = VirtualScreen();
+        FGrabber.Prepare(FConn, r.Width(), r.Height());
+    }
+
     TPoint PointerPos() override { return FConn ? FCursors.PointerPos() : TPoint{}; }
 
     bool CurrentCursor(Bitmap32& picture, int& hotX, int& hotY) override {

@@ -4,6 +4,7 @@
 
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -19,19 +20,24 @@ bool IsNativeArgb(const XImage& image) {
            image.blue_mask == 0xFF && image.byte_order == LSBFirst;
 }
 
-// Sets the alpha byte of n pixels, 32 bytes a step.
-void SetOpaque(TColor32* pixels, std::size_t n) {
+// Rows per band: about 2 MiB of pixels, few enough requests for a large screen.
+int BandRows(int width, int height) {
+    constexpr int kBandBytes = 2 << 20;
+    return std::clamp(kBandBytes / (std::max(width, 1) * 4), 1, std::max(height, 1));
+}
+
+// n pixels from source to target with the alpha byte set, 32 bytes a step.
+void CopyOpaque(const TColor32* source, TColor32* target, std::size_t n) {
     using U32x8 = std::uint32_t __attribute__((vector_size(32)));
-    auto* bytes = reinterpret_cast<unsigned char*>(pixels);
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         U32x8 v;
-        std::memcpy(&v, bytes + i * 4, sizeof v);
+        std::memcpy(&v, source + i, sizeof v);
         v |= 0xFF000000u;
-        std::memcpy(bytes + i * 4, &v, sizeof v);
+        std::memcpy(target + i, &v, sizeof v);
     }
     for (; i < n; ++i)
-        pixels[i] |= 0xFF000000u;
+        target[i] = source[i] | 0xFF000000u;
 }
 
 // Scales a channel isolated by mask to 0..255.
@@ -139,42 +145,66 @@ bool TXDesktopGrabber::Grab(TXConnection& connection, int width, int height, Bit
     return true;
 }
 
-bool TXDesktopGrabber::GrabShm(TXConnection& connection, int width, int height,
-                               const std::vector<TColor32>& palette, Bitmap32& target) {
-    Display* d = connection.Dpy();
+bool TXDesktopGrabber::ShmAvailable(TXConnection& connection) {
     if (!FShmChecked) {
         FShmChecked = true;
-        FUseShm = XShmQueryExtension(d);
-        if (!FUseShm) return false;
+        FUseShm = FUseShm && XShmQueryExtension(connection.Dpy());
     }
-    // A segment of ours that target already uses is target's to overwrite.
-    auto* own = dynamic_cast<TXShmStore*>(target.Store());
-    if (own && own->MadeBy(FConnectionAlive) && own->Image().Fits(width, height))
-        FShm = own->shared_from_this();
-    // The grabber holds FShm once; any other holder than target is a picture in use.
-    const bool targetHolds = FShm && target.Store() == FShm.get();
-    const bool busy = FShm && FShm.use_count() > (targetHolds ? 2 : 1);
-    if (!FShm || busy || !FShm->Image().Fits(width, height)) {
-        auto store = std::make_shared<TXShmStore>(FConnectionAlive);
-        if (!store->Image().Create(d, connection.Screen(), width, height)) {
-            FUseShm = false; // e.g. a remote display: XGetImage from now on
-            return false;
+    return FUseShm;
+}
+
+bool TXDesktopGrabber::MakeBand(TXConnection& connection, int width, int height) {
+    const int rows = BandRows(width, height);
+    if (FBand.Fits(width, rows)) return true;
+    if (FBand.Create(connection.Dpy(), connection.Screen(), width, rows)) return true;
+    FUseShm = false; // e.g. a remote display: XGetImage from now on
+    return false;
+}
+
+// rows (at most the band's) of the root from row y into the band's first rows.
+bool TXDesktopGrabber::GrabBand(TXConnection& connection, int y, int rows) {
+    XImage* image = FBand.Image();
+    const int full = image->height;
+    image->height = rows; // the request reads the image's size
+    TXErrorTrap trap(connection.Dpy());
+    const bool ok = XShmGetImage(connection.Dpy(), connection.Root(), image, 0, y, AllPlanes) &&
+                    !trap.ErrorCode();
+    image->height = full;
+    return ok;
+}
+
+void TXDesktopGrabber::Prepare(TXConnection& connection, int width, int height) {
+    if (width <= 0 || height <= 0 || !ShmAvailable(connection) ||
+        !MakeBand(connection, width, height))
+        return;
+    // The server's side of the segment is paged in by its first write, ours by this one.
+    XImage& band = *FBand.Image();
+    std::memset(band.data, 0, std::size_t(band.bytes_per_line) * std::size_t(band.height));
+    GrabBand(connection, 0, band.height);
+}
+
+bool TXDesktopGrabber::GrabShm(TXConnection& connection, int width, int height,
+                               const std::vector<TColor32>& palette, Bitmap32& target) {
+    if (!ShmAvailable(connection) || !MakeBand(connection, width, height)) return false;
+    const XImage& band = *FBand.Image();
+    const bool native = palette.empty() && IsNativeArgb(band) && band.bytes_per_line == width * 4;
+    target.SetSize(width, height);
+    Bitmap32 converted;
+    for (int y = 0; y < height; y += band.height) {
+        const int rows = std::min(band.height, height - y);
+        if (!GrabBand(connection, y, rows)) return false;
+        if (!native) {
+            ConvertXImage(band, converted, palette);
+            for (int r = 0; r < rows; ++r)
+                std::memcpy(target.ScanLine(y + r), converted.ScanLine(r),
+                            std::size_t(width) * sizeof(TColor32));
+            continue;
         }
-        FShm = std::move(store);
+        const auto* source = reinterpret_cast<const TColor32*>(band.data);
+        ParallelRanges(rows, PartsFor(rows, width), [&](int, int begin, int end) {
+            CopyOpaque(source + std::size_t(begin) * std::size_t(width), target.ScanLine(y + begin),
+                       std::size_t(width) * std::size_t(end - begin));
+        });
     }
-    const XImage& image = *FShm->Image().Image();
-    TXErrorTrap trap(d);
-    if (!XShmGetImage(d, connection.Root(), FShm->Image().Image(), 0, 0, AllPlanes) ||
-        trap.ErrorCode())
-        return false;
-    if (!palette.empty() || !IsNativeArgb(image) || image.bytes_per_line != width * 4) {
-        ConvertXImage(image, target, palette);
-        return true;
-    }
-    // The segment becomes the picture's memory; only the unused top byte needs setting.
-    target.Adopt(FShm, width, height);
-    ParallelRanges(height, PartsFor(height, width), [&](int, int begin, int end) {
-        SetOpaque(target.ScanLine(begin), std::size_t(width) * std::size_t(end - begin));
-    });
     return true;
 }

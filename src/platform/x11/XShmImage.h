@@ -16,12 +16,6 @@ public:
     // A width x height image for the root window's visual; false when any step fails.
     bool Create(Display* display, int screen, int width, int height);
     void Reset();
-    // Forgets the display (its connection is going away, and the server lets go of
-    // the segment by itself): Reset then only unmaps our side.
-    void Orphan() {
-        FAttached = false;
-        FDisplay = nullptr;
-    }
 
     XImage* Image() const { return FImage; }
     bool Fits(int width, int height) const {
