@@ -181,18 +181,25 @@ TEST_F(UploadToFtpTest, CancelledPromptUploadsNothing) {
 }
 
 // A pasted name with a folder in it would write the shot outside its private folder.
-TEST_F(UploadToFtpTest, PromptedNameWithAFolderIsRefused) {
-    Serve(Kind::Pyftpd);
-    Config.DstFTPFileMethod = TFTPFileMethod::fileFTPPrompt;
-    ui.onAskFilename = [](TAskFilenameForm* f) {
-        f->edFilename->setText(QStringLiteral("../escaped"));
-        f->btOk->click();
-    };
-    Send();
-    EXPECT_TRUE(ServerFiles().isEmpty());
-    EXPECT_FALSE(QFile::exists(PrepareShotTempFolder() + QStringLiteral("../escaped.png")));
-    EXPECT_TRUE(ui.messages.isEmpty());
-    ExpectFailedUpload();
+TEST_F(UploadToFtpTest, PromptedNameWithAFolderOrAControlCharacterIsRefused) {
+    // A line break in the name would end the FTP command it is sent in.
+    const QString names[] = {QStringLiteral("../escaped"), QStringLiteral("a\r\nDELE x"),
+                             QStringLiteral("tab\there"), QStringLiteral("del\x7f")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        ui.toasts.clear();
+        Serve(Kind::Pyftpd);
+        Config.DstFTPFileMethod = TFTPFileMethod::fileFTPPrompt;
+        ui.onAskFilename = [name](TAskFilenameForm* f) {
+            f->edFilename->setText(name);
+            f->btOk->click();
+        };
+        Send();
+        EXPECT_TRUE(ServerFiles().isEmpty());
+        EXPECT_FALSE(QFile::exists(PrepareShotTempFolder() + name + QStringLiteral(".png")));
+        EXPECT_TRUE(ui.messages.isEmpty());
+        ExpectFailedUpload();
+    }
 }
 
 TEST_F(UploadToFtpTest, BrowserOpensTheAddress) {
