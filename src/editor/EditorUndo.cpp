@@ -2,6 +2,7 @@
 
 #include "editor/UShot.h"
 #include "editor/tools/UToolCursor.h"
+#include "editor/tools/UToolText.h"
 
 namespace {
 // Makes room for a marker coming back with its number: every other marker numbered
@@ -43,9 +44,18 @@ void TEditorCommand::redo() {
 }
 
 TAddObjectCommand::TAddObjectCommand(TShot& shot, TToolBase* object)
-    : TEditorCommand(shot, QStringLiteral("Add")), FObject(object), FIndex(object->Index()) {}
+    : TEditorCommand(shot, QStringLiteral("Add")), FObject(object), FIndex(object->Index()),
+      FAwaitsText(object->Kind() == TToolKind::tkText) {}
 
 TAddObjectCommand::~TAddObjectCommand() = default;
+
+bool TAddObjectCommand::mergeWith(const QUndoCommand* other) {
+    // The object stays as it is while removed: putting it back brings its words.
+    const auto* text = dynamic_cast<const TTextCommand*>(other);
+    if (!FAwaitsText || !text || text->Object() != FObject) return false;
+    FAwaitsText = false;
+    return true;
+}
 
 void TAddObjectCommand::Apply() {
     if (FRemoved) PutBack(FShot, FRemoved, FIndex);
@@ -85,6 +95,61 @@ void TGeometryCommand::Apply() {
 
 void TGeometryCommand::Revert() {
     FShot.SetObjectGeometry(FObject, FBefore.Location, FBefore.Points);
+}
+
+TStyleCommand::TStyleCommand(TShot& shot, std::vector<TStyleChange> changes, int property)
+    : TEditorCommand(shot, property == TToolBase::ApplyToAllProperty
+                               ? QStringLiteral("Apply To All")
+                               : QStringLiteral("Style")),
+      FProperty(property) {
+    for (TStyleChange& c : changes)
+        FEntries.push_back({c.Object, std::move(c.Before), c.Object->StyleSnapshot()});
+    FLastChange.start();
+}
+
+TStyleCommand::~TStyleCommand() = default;
+
+bool TStyleCommand::mergeWith(const QUndoCommand* other) {
+    const auto* next = dynamic_cast<const TStyleCommand*>(other);
+    if (!next || FProperty == TToolBase::ApplyToAllProperty || next->FProperty != FProperty ||
+        FEntries.size() != 1 || next->FEntries.size() != 1 ||
+        next->FEntries[0].Object != FEntries[0].Object || FLastChange.elapsed() > MergeWindowMs)
+        return false;
+    FEntries[0].After = FEntries[0].Object->StyleSnapshot();
+    FLastChange.start();
+    return true;
+}
+
+void TStyleCommand::Restore(bool after) {
+    for (TEntry& e : FEntries) {
+        e.Object->RestoreStyle(after ? *e.After : *e.Before);
+        if (FShot.Selection() == e.Object) e.Object->ShowProp(); // the frame shows it
+    }
+    FShot.UpdateCanvasDimensions();
+}
+
+void TStyleCommand::Apply() {
+    Restore(true);
+}
+
+void TStyleCommand::Revert() {
+    Restore(false);
+}
+
+TTextCommand::TTextCommand(TShot& shot, TToolText* text, const QString& before)
+    : TEditorCommand(shot, QStringLiteral("Edit Text")), FText(text), FBefore(before),
+      FAfter(text->FTextData) {}
+
+TToolBase* TTextCommand::Object() const {
+    return FText;
+}
+
+void TTextCommand::Apply() {
+    FText->SetText(FAfter);
+}
+
+void TTextCommand::Revert() {
+    FText->SetText(FBefore);
 }
 
 TArrangeObjectCommand::TArrangeObjectCommand(TShot& shot, TToolBase* object, int before, int after)

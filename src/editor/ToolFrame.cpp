@@ -1,8 +1,6 @@
 #include "editor/ToolFrame.h"
 
-TToolFrame::TToolFrame(QWidget* panel) : QFrame(panel) {
-    setFrameShape(QFrame::NoFrame);
-}
+TToolFrame::TToolFrame(QWidget* panel) : TFrame(panel) {}
 
 QString TToolFrame::OpacityText(int position) {
     return QString::number(position * 100 / 255) + QLatin1Char('%');

@@ -2,10 +2,12 @@
 // What an annotation object asks of the view that holds it. The shot view implements
 // it; tests may supply their own.
 
+#include "editor/UToolBase.h"
 #include "gfx/Bitmap32.h"
 
+#include <QString>
+
 class QWidget;
-class TToolBase;
 
 class TToolHost {
 public:
@@ -18,4 +20,19 @@ public:
     virtual const Bitmap32& ShotBitmap() const = 0;
     // Re-fits the selection frame to the selected object.
     virtual void UpdateSelLayer() = 0;
+
+    // The user changed the style of one object in its frame, or "Apply To All" the
+    // style of the objects it reached; each change holds the style before. property
+    // names the property of a single object's change (consecutive changes of it are
+    // one step), or is TToolBase::ApplyToAllProperty.
+    virtual void StyleChanged(std::vector<TStyleChange> changes, int property) {
+        (void)changes;
+        (void)property;
+    }
+    // The user edited the words of a text box in the text editor; before: the words
+    // when the editor opened.
+    virtual void TextEdited(TToolBase* text, const QString& before) {
+        (void)text;
+        (void)before;
+    }
 };

@@ -7,6 +7,7 @@
 #include "editor/ShotInteraction.h"
 #include "editor/UShot.h"
 #include "editor/tools/UToolCursor.h"
+#include "editor/tools/UToolText.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -243,6 +244,12 @@ void TEditorForm::ConnectHistory() {
         FShot->ArrangeSelection(command);
         if (object->Index() != before)
             FUndo->push(new TArrangeObjectCommand(*FShot, object, before, object->Index()));
+    };
+    FShot->OnStyleChanged = [this](std::vector<TStyleChange>&& changes, int property) {
+        FUndo->push(new TStyleCommand(*FShot, std::move(changes), property));
+    };
+    FShot->OnTextEdited = [this](TToolBase* text, const QString& before) {
+        FUndo->push(new TTextCommand(*FShot, static_cast<TToolText*>(text), before));
     };
     const struct {
         QKeySequence Keys;

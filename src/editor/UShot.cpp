@@ -283,6 +283,14 @@ void TShot::ArrangeSelection(TArrangeCommand command) {
     View()->Changed();
 }
 
+void TShot::StyleChanged(std::vector<TStyleChange> changes, int property) {
+    if (OnStyleChanged) OnStyleChanged(std::move(changes), property);
+}
+
+void TShot::TextEdited(TToolBase* text, const QString& before) {
+    if (OnTextEdited) OnTextEdited(text, before);
+}
+
 bool TShot::IgnoresShadowOf(const TToolBase* object) const {
     if (FAddToolMode && FAddToolDragging && FAddToolObject == object) return true;
     return object == FSelection && FSelLayer->GetIgnoreShadow();

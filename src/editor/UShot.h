@@ -102,6 +102,8 @@ public:
     QWidget* PropertiesPanel() const override { return FPanelProp; }
     bool IgnoresShadowOf(const TToolBase* object) const override;
     const Bitmap32& ShotBitmap() const override;
+    void StyleChanged(std::vector<TStyleChange> changes, int property) override;
+    void TextEdited(TToolBase* text, const QString& before) override;
 
     // The add-tool gesture's state (driven by the view's interaction).
     bool FAddToolMode = false;
@@ -114,6 +116,9 @@ public:
     // The mouse-down event every object gets (the view's interaction sets it).
     TCustomLayer::TLayerMouseEvent OnLayerMouseDown;
     std::function<void(TShot* sender)> OnAddToolEnd;
+    // The user changed objects' styles or a text's words (for the undo history).
+    std::function<void(std::vector<TStyleChange>&& changes, int property)> OnStyleChanged;
+    std::function<void(TToolBase* text, const QString& before)> OnTextEdited;
 
     // The first paint stage: checkerboard, then the canvas in the background colour.
     void PaintShotBackground(Bitmap32& buffer, const TRect& clip);

@@ -66,11 +66,15 @@ void TToolBase::PropShown() const {
 }
 
 void TToolBase::SetShadowEnable(bool on) {
-    Changed(); // the old shadow
-    FShadowEnable = on;
-    // The picture does not depend on the flag: only the shadow is rebuilt.
-    if (on && !GetIgnoreShadow()) PrepareShadow();
-    Changed();
+    if (on != FShadowEnable) {
+        std::unique_ptr<TToolBase> before = GetHost() ? StyleSnapshot() : nullptr;
+        Changed(); // the old shadow
+        FShadowEnable = on;
+        // The picture does not depend on the flag: only the shadow is rebuilt.
+        if (on && !GetIgnoreShadow()) PrepareShadow();
+        Changed();
+        if (before) ReportStyleChange(std::move(before), &FShadowEnable);
+    }
     if (bool* stored = ShadowDefault()) *stored = on;
 }
 
@@ -81,13 +85,37 @@ void TToolBase::CopyStyleTo(TToolBase& other) const {
 void TToolBase::ApplyToAll() {
     TLayerCollection* layers = LayerCollection();
     if (!layers) return;
+    std::vector<TStyleChange> changes;
     for (int i = 0; i < layers->Count(); ++i) {
         auto* other = dynamic_cast<TToolBase*>(layers->Items(i));
         if (!other || other == this || typeid(*other) != typeid(*this)) continue;
-        CopyStyleTo(*other);
-        other->PrepareBitmap();
-        other->Changed();
+        changes.push_back({other, other->StyleSnapshot()});
+        other->Rerender([&] { CopyStyleTo(*other); });
     }
+    TToolHost* host = GetHost();
+    if (host && !changes.empty()) host->StyleChanged(std::move(changes), ApplyToAllProperty);
+}
+
+std::unique_ptr<TToolBase> TToolBase::StyleSnapshot() const {
+    std::unique_ptr<TToolBase> copy = CreateLike();
+    CopyStyleTo(*copy);
+    return copy;
+}
+
+void TToolBase::RestoreStyle(const TToolBase& snapshot) {
+    Rerender([&] { snapshot.CopyStyleTo(*this); });
+    // Sizes may have changed the object's reach (arrow heads, markers, cursors).
+    if (TToolHost* host = GetHost()) host->UpdateSelLayer();
+}
+
+void TToolBase::ReportStyleChange(std::unique_ptr<TToolBase> before, const void* property) {
+    TToolHost* host = GetHost();
+    if (!host) return;
+    std::vector<TStyleChange> changes;
+    changes.push_back({this, std::move(before)});
+    // The field's place in the object names the property within its class.
+    const auto offset = static_cast<const char*>(property) - reinterpret_cast<const char*>(this);
+    host->StyleChanged(std::move(changes), int(offset));
 }
 
 TRect TToolBase::ShadowRect() const {

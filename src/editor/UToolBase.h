@@ -9,10 +9,14 @@
 // ShowProp (base first: the previous frame goes). Every style change goes through
 // one named operation (ChangeStyle, SetShadowEnable, ApplyToAll) that writes the
 // object, re-renders it and, where the tool has one, stores the tool's default in
-// the configuration record the object was made with.
+// the configuration record the object was made with. Each of them also tells the
+// view (TToolHost::StyleChanged) with the style as it was, taken by StyleSnapshot,
+// so the change can become one step of an undo history; RestoreStyle puts such a
+// snapshot back without touching the defaults.
 
 #include "gfx/BitmapLayer.h"
 
+#include <memory>
 #include <vector>
 
 struct TConfiguration;
@@ -33,6 +37,8 @@ class TToolBase : public TBitmapLayer {
 public:
     // The pixels the shadow bitmap extends beyond the object's on every side.
     static constexpr int ShadowMargin = 5;
+    // The property reported for "Apply To All" (never merged with other changes).
+    static constexpr int ApplyToAllProperty = -1;
 
     explicit TToolBase(TConfiguration& config);
     ~TToolBase() override;
@@ -63,6 +69,12 @@ public:
     // position stay. Defaults are not touched.
     void ApplyToAll();
 
+    // A detached object of the same class holding this object's style (not its
+    // content or place): what the undo history keeps.
+    std::unique_ptr<TToolBase> StyleSnapshot() const;
+    // Puts back the style of a snapshot and re-renders; the defaults stay.
+    void RestoreStyle(const TToolBase& snapshot);
+
     void Paint(Bitmap32& buffer, const TRect& clip) override;
     std::optional<TRect> PaintBounds() const override;
     // The viewport rectangle the shadow is painted into.
@@ -78,14 +90,30 @@ public:
     TToolFrame* FProp = nullptr; // owned by the properties panel
 
 protected:
-    // Writes a style field, re-renders, and stores the value as the tool's default
-    // (configDefault may be null).
+    // A new detached object of the same class, with the configuration's defaults.
+    virtual std::unique_ptr<TToolBase> CreateLike() const = 0;
+
+    // Writes a style field, re-renders, reports the change, and stores the value as
+    // the tool's default (configDefault may be null).
     template <class T, class U> void ChangeStyle(T& field, const U& value, T* configDefault) {
+        if (!(field == value)) ChangingStyle(&field, [&] { field = value; });
+        if (configDefault) *configDefault = field;
+    }
+    // Runs write (which sets style fields), re-renders and reports the change to the
+    // host. property: the field that stands for the property changed; consecutive
+    // changes of one property of one object may be taken as one.
+    template <class F> void ChangingStyle(const void* property, F&& write) {
+        std::unique_ptr<TToolBase> before = GetHost() ? StyleSnapshot() : nullptr;
+        Rerender(write);
+        if (before) ReportStyleChange(std::move(before), property);
+    }
+    // Runs write (which sets fields) and re-renders, repainting the old and the new
+    // picture.
+    template <class F> void Rerender(F&& write) {
         Changed(); // the old picture and shadow
-        field = value;
+        write();
         PrepareBitmap();
         Changed();
-        if (configDefault) *configDefault = field;
     }
     // The tool's default for the shadow flag in the configuration, or null.
     virtual bool* ShadowDefault() { return nullptr; }
@@ -97,5 +125,14 @@ protected:
     void PropShown() const;
 
 private:
+    void ReportStyleChange(std::unique_ptr<TToolBase> before, const void* property);
+
     TConfiguration& FConfig;
+};
+
+// A style change of one object for the undo history: the object and a snapshot of
+// its style before the change.
+struct TStyleChange {
+    TToolBase* Object;
+    std::unique_ptr<TToolBase> Before;
 };

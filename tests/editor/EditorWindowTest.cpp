@@ -1,7 +1,7 @@
 // The editor window on the real X server: layout, size and state kept in the
 // configuration, sends, the shot frame's capture-area steps, and the view's gestures
 // driven by real pointer and keyboard input (xdotool).
-#include "support/TestWindows.h"
+#include "EditorWindowFixture.h"
 
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
@@ -22,17 +22,11 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <QUndoStack>
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
-
-void Xdo(const QStringList& args) {
-    QProcess::execute(QStringLiteral("xdotool"), args);
-    QTest::qWait(60);
-}
 
 // The clipboard's PNG as xclip reads it (the event loop keeps serving meanwhile).
 QByteArray ReadClipboardPng() {
@@ -41,78 +35,6 @@ QByteArray ReadClipboardPng() {
     WaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000);
     return p.readAllStandardOutput();
 }
-
-class EditorWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetGeneralDefaults(Config);
-        SetEditorDefaults(Config);
-        Config.ShowMessage = false;
-        Config.IncludeCursor = true;
-        Config.EditorWidth = 780;
-        Config.EditorHeight = 570;
-        Config.EditorWindowState = TWindowState::wsNormal;
-        Config.Enhance = {};
-        Screen.SetSize(640, 400);
-        for (int y = 0; y < Screen.Height(); ++y) {
-            TColor32* row = Screen.ScanLine(y);
-            for (int x = 0; x < Screen.Width(); ++x)
-                row[x] =
-                    0xFF000000u | (uint32_t(x & 0xFF) << 16) | (uint32_t(y & 0xFF) << 8) | 0x40;
-        }
-        Capture = {40, 30, 600, 370};
-        Cursor.SetSize(12, 12);
-        Cursor.Clear(0xFFFF00FF);
-        TEditorInput in;
-        in.Config = &Config;
-        in.Source = {&Screen, &Capture, &Shot};
-        in.CursorImage = &Cursor;
-        in.CursorPos = {100, 100};
-        in.OutputImage = &OutputImage;
-        in.SendTo = [](TSendToDestinations d) { return SendTo(d); };
-        Form = std::make_unique<TEditorForm>(in);
-        Form->Prepare();
-        Form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-        QTest::qWait(100);
-        Form->activateWindow();
-        WaitFor([&] { return Form->isActiveWindow(); }, 2000);
-    }
-    void TearDown() override { Form.reset(); }
-
-    TShot& View() { return *Form->Shot(); }
-    // A viewport point (device pixels) on the screen, for xdotool.
-    QPoint Global(TFloatPoint bitmapPoint) {
-        const TFloatPoint c = View().BitmapToControl(bitmapPoint);
-        const qreal dpr = View().View()->devicePixelRatioF();
-        return View().View()->mapToGlobal(QPoint(int(c.X / dpr), int(c.Y / dpr)));
-    }
-    void Drag(TFloatPoint from, TFloatPoint to) {
-        const QPoint a = Global(from), b = Global(to);
-        const QPoint m = (a + b) / 2;
-        Xdo({"mousemove", QString::number(a.x()), QString::number(a.y()), "mousedown", "1"});
-        Xdo({"mousemove", QString::number(m.x()), QString::number(m.y())});
-        Xdo({"mousemove", QString::number(b.x()), QString::number(b.y()), "mouseup", "1"});
-    }
-    void Click(TFloatPoint at, int repeat = 1, int button = 1) {
-        const QPoint a = Global(at);
-        Xdo({"mousemove", QString::number(a.x()), QString::number(a.y()), "click", "--repeat",
-             QString::number(repeat), "--delay", "40", QString::number(button)});
-    }
-    void Arm(int toolId) { Form->ToolBtn[toolId - 1]->OnClick(Form->ToolBtn[toolId - 1]); }
-    int ObjectCount() { return View().Layers().Count(); }
-    TToolBase* AddTool(int toolId, int x, int y) {
-        View().FAddToolID = toolId;
-        TToolBase* object = View().AddTool(x, y);
-        View().FAddToolID = 0;
-        return object;
-    }
-
-    TConfiguration Config;
-    Bitmap32 Screen, Shot, Cursor;
-    TRect Capture;
-    std::unique_ptr<TEditorForm> Form;
-};
 
 TEST_F(EditorWindow, LayoutHintsAndAccessibleNames) {
     EXPECT_EQ(Form->windowTitle(), "Kapto - Annotation Editor");
@@ -379,138 +301,6 @@ TEST_F(EditorWindow, ClickedToolButtonArmsAlsoWhenReleased) {
     Arm(1);
     EXPECT_TRUE(Form->Interaction()->Gesture().Armed());
     EXPECT_EQ(Form->Interaction()->Gesture().ToolId(), 1);
-}
-
-} // namespace
-
-namespace {
-
-bool SamePicture(const Bitmap32& a, const Bitmap32& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        if (!std::equal(a.ScanLine(y), a.ScanLine(y) + a.Width(), b.ScanLine(y))) return false;
-    return true;
-}
-
-class EditorUndo : public EditorWindow {
-protected:
-    TToolBase* AddShape(const TFloatRect& r) {
-        TToolBase* shape = AddTool(2, int(r.Left), int(r.Top));
-        View().SetObjectGeometry(shape, r, {});
-        Form->Interaction()->OnObjectAdded(shape);
-        return shape;
-    }
-    Bitmap32 Canvas() {
-        Bitmap32 b;
-        View().GetCanvasImage(b);
-        return b;
-    }
-};
-
-TEST_F(EditorUndo, EveryKindOfChangeUndoesAndRedoesExactly) {
-    QUndoStack* undo = Form->UndoStack();
-    TToolBase* first = AddShape({50, 50, 150, 120});
-    TToolBase* second = AddShape({100, 80, 220, 200});
-    const struct {
-        const char* Name;
-        std::function<void()> Action;
-    } cases[] = {
-        {"add",
-         [&] {
-             AddShape({500, 40, 600, 90});
-         }}, // beyond the shot: the canvas grows
-        {"move",
-         [&] {
-             const TFloatRect old = second->Location();
-             View().SetObjectGeometry(second, old.Translated(17, -9), {});
-             View().SetSelection(second);
-             Form->Interaction()->OnGeometryChanged(second, old, {});
-         }},
-        {"z-order",
-         [&] {
-             View().SetSelection(second);
-             Form->Interaction()->ObjectMenuClick(8);
-         }},
-        {"delete",
-         [&] {
-             View().SetSelection(first);
-             Form->Interaction()->DeleteSelection();
-         }},
-        {"background",
-         [&] {
-             View().SetSelection(nullptr);
-             TShotFrame* f = Form->CurrentShotFrame();
-             f->clbBackgroundColor->SetSelectedColor(0x0000FF00);
-             f->clbBackgroundColor->OnColorSelected(f->clbBackgroundColor);
-         }},
-        {"cursor",
-         [&] {
-             View().SetSelection(nullptr);
-             TShotFrame* f = Form->CurrentShotFrame();
-             f->btCursor->SetDown(false);
-             f->btCursor->OnClick(f->btCursor);
-         }},
-        {"capture area",
-         [&] {
-             View().SetSelection(nullptr);
-             TShotFrame* f = Form->CurrentShotFrame();
-             for (int tag : {6, 6, 8, 2, 4})
-                 f->Step(tag);
-             f->FinishSteps(); // one press-and-hold: one step in the history
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const Bitmap32 before = Canvas();
-        const TRect captureBefore = Capture;
-        const int count = undo->count();
-        c.Action();
-        EXPECT_EQ(undo->count(), count + 1);
-        const Bitmap32 after = Canvas();
-        EXPECT_FALSE(SamePicture(before, after));
-        undo->undo();
-        EXPECT_TRUE(SamePicture(Canvas(), before));
-        EXPECT_EQ(Capture, captureBefore);
-        undo->redo();
-        EXPECT_TRUE(SamePicture(Canvas(), after));
-    }
-    // Undo never touches the tool defaults; the canvas colour is the editor's own.
-    const TColor fill = Config.ShapeToolFillColor;
-    while (undo->canUndo())
-        undo->undo();
-    EXPECT_EQ(Config.ShapeToolFillColor, fill);
-}
-
-TEST_F(EditorUndo, MarkerDeleteUndoRestoresTheNumbers) {
-    TToolBase* m[3];
-    for (int i = 0; i < 3; ++i) {
-        View().FAddToolMode = true;
-        m[i] = AddTool(3, 100 + 60 * i, 100);
-        Form->Interaction()->OnObjectAdded(m[i]);
-    }
-    View().SetSelection(m[1]);
-    Form->Interaction()->DeleteSelection();
-    EXPECT_EQ(m[2]->SequenceNumber(), 2);
-    Form->UndoStack()->undo();
-    EXPECT_EQ(m[0]->SequenceNumber(), 1);
-    EXPECT_EQ(m[1]->SequenceNumber(), 2);
-    EXPECT_EQ(m[2]->SequenceNumber(), 3);
-}
-
-TEST_F(EditorUndo, ADragIsOneStepAndSendingKeepsTheHistory) {
-    TToolBase* shape = AddShape({100, 100, 200, 180});
-    View().SetSelection(nullptr);
-    const int count = Form->UndoStack()->count();
-    Drag({150, 140}, {190, 170}); // several moves in between
-    EXPECT_EQ(shape->Location(), (TFloatRect{140, 130, 240, 210}));
-    EXPECT_EQ(Form->UndoStack()->count(), count + 1);
-    Form->SendCanvas(TSendToDestination::destClipboard);
-    EXPECT_EQ(Form->UndoStack()->count(), count + 1);
-    View().View()->setFocus();
-    Xdo({"key", "ctrl+z"});
-    EXPECT_EQ(shape->Location(), (TFloatRect{100, 100, 200, 180}));
-    Xdo({"key", "ctrl+y"});
-    EXPECT_EQ(shape->Location(), (TFloatRect{140, 130, 240, 210}));
 }
 
 } // namespace

@@ -66,6 +66,9 @@ public:
     int Renders = 0;
 
 protected:
+    std::unique_ptr<TToolBase> CreateLike() const override {
+        return std::make_unique<TTestTool>(Config(), FKind);
+    }
     bool* ShadowDefault() override { return &Config().ShapeToolShadowEnable; }
     void CopyStyleTo(TToolBase& other) const override {
         TToolBase::CopyStyleTo(other);

@@ -77,3 +77,7 @@ void TToolArrow::CopyStyleTo(TToolBase& other) const {
 void TToolArrow::UpdateSelLayer() {
     if (TToolHost* host = GetHost()) host->UpdateSelLayer();
 }
+
+std::unique_ptr<TToolBase> TToolArrow::CreateLike() const {
+    return std::make_unique<TToolArrow>(Config());
+}

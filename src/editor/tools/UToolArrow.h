@@ -37,6 +37,7 @@ public:
     int FStyle;
 
 protected:
+    std::unique_ptr<TToolBase> CreateLike() const override;
     bool* ShadowDefault() override;
     void CopyStyleTo(TToolBase& other) const override;
 

@@ -78,3 +78,7 @@ void TToolBlur::CopyStyleTo(TToolBase& other) const {
     // The radius only: a blurred area has no shadow to copy.
     static_cast<TToolBlur&>(other).FRadius = FRadius;
 }
+
+std::unique_ptr<TToolBase> TToolBlur::CreateLike() const {
+    return std::make_unique<TToolBlur>(Config());
+}

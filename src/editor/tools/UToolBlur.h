@@ -25,6 +25,7 @@ public:
     int FRadius; // passes of the kernel; 0 or less leaves the pixels sharp
 
 protected:
+    std::unique_ptr<TToolBase> CreateLike() const override;
     void CopyStyleTo(TToolBase& other) const override;
 };
 

@@ -37,11 +37,20 @@ void TToolCursor::SetStandardCursor(int number) {
     Bitmap32 picture;
     int hotX = 0, hotY = 0; // the hot spot is not used: the corner stays
     GetScreenCursorImage(number, picture, hotX, hotY);
-    LoadPicture(picture);
-    PrepareShadow();
+    // PrepareBitmap rebuilds the shadow; the picture stands for its own property.
+    ChangingStyle(this, [&] { LoadPicture(picture); });
     if (TToolHost* host = GetHost()) host->UpdateSelLayer();
+}
+
+void TToolCursor::CopyStyleTo(TToolBase& other) const {
+    TToolBase::CopyStyleTo(other);
+    static_cast<TToolCursor&>(other).LoadPicture(Bitmap());
 }
 
 bool* TToolCursor::ShadowDefault() {
     return &Config().CursorToolShadowEnable;
+}
+
+std::unique_ptr<TToolBase> TToolCursor::CreateLike() const {
+    return std::make_unique<TToolCursor>(Config());
 }

@@ -18,9 +18,12 @@ public:
     // is left to the caller).
     void LoadPicture(const Bitmap32& picture);
     // Swaps in the standard cursor number of the cursor table (crArrow, crHandPoint),
-    // keeping the top-left corner, with its shadow.
+    // keeping the top-left corner, with its shadow; a style change of the cursor.
     void SetStandardCursor(int number);
 
 protected:
+    std::unique_ptr<TToolBase> CreateLike() const override;
     bool* ShadowDefault() override;
+    // The shadow flag and the picture (the cursor's kind).
+    void CopyStyleTo(TToolBase& other) const override;
 };

@@ -59,10 +59,7 @@ void TToolSequence::ShowProp() {
 }
 
 void TToolSequence::SetSequenceNumber(int number) {
-    Changed();
-    FNumber = number;
-    PrepareBitmap();
-    Changed();
+    Rerender([&] { FNumber = number; });
 }
 
 void TToolSequence::SetBorderColor(TColor32 color) {
@@ -96,10 +93,8 @@ void TToolSequence::SetFontColor(TColor color) {
 }
 
 void TToolSequence::SetFont(const TToolFont& font) {
-    Changed();
-    StoreFont(font, FFontName, FFontStyle, FFontSize);
-    PrepareBitmap();
-    Changed();
+    if (!(font == Font()))
+        ChangingStyle(&FFontName, [&] { StoreFont(font, FFontName, FFontStyle, FFontSize); });
     UpdateSelLayer();
     TConfiguration& c = Config();
     StoreFont(font, c.SequenceToolFontName, c.SequenceToolFontStyle, c.SequenceToolFontSize);
@@ -125,4 +120,8 @@ void TToolSequence::CopyStyleTo(TToolBase& other) const {
 
 void TToolSequence::UpdateSelLayer() {
     if (TToolHost* host = GetHost()) host->UpdateSelLayer();
+}
+
+std::unique_ptr<TToolBase> TToolSequence::CreateLike() const {
+    return std::make_unique<TToolSequence>(Config());
 }

@@ -49,6 +49,7 @@ public:
     int FNumber = 0;
 
 protected:
+    std::unique_ptr<TToolBase> CreateLike() const override;
     bool* ShadowDefault() override;
     void CopyStyleTo(TToolBase& other) const override;
 

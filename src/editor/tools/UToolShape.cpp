@@ -72,3 +72,7 @@ void TToolShape::CopyStyleTo(TToolBase& other) const {
     shape.FOpacity = FOpacity;
     shape.FStyle = FStyle;
 }
+
+std::unique_ptr<TToolBase> TToolShape::CreateLike() const {
+    return std::make_unique<TToolShape>(Config());
+}

@@ -1,5 +1,6 @@
 #include "editor/tools/UToolText.h"
 
+#include "editor/ToolHost.h"
 #include "editor/tools/GPDraw.h"
 #include "editor/tools/ToolFigure.h"
 #include "editor/tools/UTextEditor.h"
@@ -51,11 +52,15 @@ void TToolText::ShowProp() {
 }
 
 void TToolText::EditText() {
+    const QString before = FTextData;
     TextEditorForm().Execute(this);
+    // One edit for the history, however many keys were typed; none after Cancel.
+    if (FTextData == before) return;
+    if (TToolHost* host = GetHost()) host->TextEdited(this, before);
 }
 
 void TToolText::SetText(const QString& text) {
-    ChangeStyle(FTextData, text, static_cast<QString*>(nullptr));
+    if (text != FTextData) Rerender([&] { FTextData = text; });
 }
 
 void TToolText::SetBorderColor(TColor32 color) {
@@ -83,10 +88,8 @@ void TToolText::SetFontColor(TColor color) {
 }
 
 void TToolText::SetFont(const TToolFont& font) {
-    Changed();
-    StoreFont(font, FFontName, FFontStyle, FFontSize);
-    PrepareBitmap();
-    Changed();
+    if (!(font == Font()))
+        ChangingStyle(&FFontName, [&] { StoreFont(font, FFontName, FFontStyle, FFontSize); });
     TConfiguration& c = Config();
     StoreFont(font, c.TextToolFontName, c.TextToolFontStyle, c.TextToolFontSize);
 }
@@ -108,4 +111,8 @@ void TToolText::CopyStyleTo(TToolBase& other) const {
     text.FFontSize = FFontSize;
     text.FFontColor = FFontColor;
     text.FPadding = FPadding;
+}
+
+std::unique_ptr<TToolBase> TToolText::CreateLike() const {
+    return std::make_unique<TToolText>(Config());
 }

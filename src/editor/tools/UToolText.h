@@ -54,6 +54,7 @@ public:
     int FPadding;
 
 protected:
+    std::unique_ptr<TToolBase> CreateLike() const override;
     bool* ShadowDefault() override;
     void CopyStyleTo(TToolBase& other) const override;
 };

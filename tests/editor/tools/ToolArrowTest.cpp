@@ -205,7 +205,7 @@ TEST_F(ToolArrow, FrameFillsWithoutWritingBack) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->parentWidget(), &Panel);
     EXPECT_EQ(f->FArrow, a);
-    EXPECT_EQ(f->Tag(), 0);
+    EXPECT_EQ(f->Tag, 0);
     EXPECT_EQ(f->clbColor->SelectedColor(), 0x0000FFu); // TColor: red in the low byte
     EXPECT_EQ(f->tkLineSize->value(), 8);
     EXPECT_EQ(f->lbLineSize->text(), "8");
@@ -222,9 +222,9 @@ TEST_F(ToolArrow, FrameFillsWithoutWritingBack) {
     EXPECT_EQ(Config, before);
 
     // Under the guard a change reaches neither the arrow nor the configuration.
-    f->SetTag(1);
+    f->Tag = 1;
     f->tkLineSize->setValue(15);
-    f->SetTag(0);
+    f->Tag = 0;
     EXPECT_EQ(a->FLineSize, 8);
     EXPECT_EQ(Config, before);
 }

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 
 #include <set>
@@ -126,6 +127,18 @@ TEST_F(ToolFrames, ChangesReachObjectAndDefaultsButNotWhileFilling) {
     Frame<TToolSequenceFrame>()->tkFontSize->setValue(30);
     EXPECT_GT(marker->Bitmap().Width(), side);
     EXPECT_EQ(Config.SequenceToolFontSize, 30);
+
+    // A colour button guards its frame from the press until its drop-down is up; the
+    // colour chosen there still reaches the object.
+    auto* text = static_cast<TToolText*>(Select(TToolKind::tkText));
+    TColorBtn* fill = Frame<TToolTextFrame>()->clbFillColor;
+    QTest::mousePress(fill, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(Frame<TToolTextFrame>()->Filling());
+    QTest::mouseRelease(fill, Qt::LeftButton, {}, QPoint(10, 10));
+    fill->SetSelectedColor(0x0000FF); // TColor: red
+    fill->CloseDropDown();
+    EXPECT_FALSE(Frame<TToolTextFrame>()->Filling());
+    EXPECT_EQ(text->FFillColor, 0xFFFF0000u);
 }
 
 // Runs act on the font dialog once it is open, then confirms or cancels it.

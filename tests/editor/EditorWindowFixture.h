@@ -1,0 +1,100 @@
+#pragma once
+// The editor window on the real X server over a known shot, for the window and undo
+// tests: real pointer and keyboard input through xdotool, objects added as the view's
+// add-tool gesture adds them.
+#include "support/TestWindows.h"
+
+#include "controls/ToolBtn.h"
+#include "core/SharedImages.h"
+#include "core/UConfiguration.h"
+#include "delivery/USendTo.h"
+#include "editor/ShotInteraction.h"
+#include "editor/UEditor.h"
+#include "editor/UShot.h"
+
+#include <memory>
+
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Xdo(const QStringList& args) {
+    QProcess::execute(QStringLiteral("xdotool"), args);
+    QTest::qWait(60);
+}
+
+class EditorWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetGeneralDefaults(Config);
+        SetEditorDefaults(Config);
+        Config.ShowMessage = false;
+        Config.IncludeCursor = true;
+        Config.EditorWidth = 780;
+        Config.EditorHeight = 570;
+        Config.EditorWindowState = TWindowState::wsNormal;
+        Config.Enhance = {};
+        Screen.SetSize(640, 400);
+        for (int y = 0; y < Screen.Height(); ++y) {
+            TColor32* row = Screen.ScanLine(y);
+            for (int x = 0; x < Screen.Width(); ++x)
+                row[x] =
+                    0xFF000000u | (uint32_t(x & 0xFF) << 16) | (uint32_t(y & 0xFF) << 8) | 0x40;
+        }
+        Capture = {40, 30, 600, 370};
+        Cursor.SetSize(12, 12);
+        Cursor.Clear(0xFFFF00FF);
+        TEditorInput in;
+        in.Config = &Config;
+        in.Source = {&Screen, &Capture, &Shot};
+        in.CursorImage = &Cursor;
+        in.CursorPos = {100, 100};
+        in.OutputImage = &OutputImage;
+        in.SendTo = [](TSendToDestinations d) { return SendTo(d); };
+        Form = std::make_unique<TEditorForm>(in);
+        Form->Prepare();
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        QTest::qWait(100);
+        Form->activateWindow();
+        WaitFor([&] { return Form->isActiveWindow(); }, 2000);
+    }
+    void TearDown() override { Form.reset(); }
+
+    TShot& View() { return *Form->Shot(); }
+    // A viewport point (device pixels) on the screen, for xdotool.
+    QPoint Global(TFloatPoint bitmapPoint) {
+        const TFloatPoint c = View().BitmapToControl(bitmapPoint);
+        const qreal dpr = View().View()->devicePixelRatioF();
+        return View().View()->mapToGlobal(QPoint(int(c.X / dpr), int(c.Y / dpr)));
+    }
+    void Drag(TFloatPoint from, TFloatPoint to) {
+        const QPoint a = Global(from), b = Global(to);
+        const QPoint m = (a + b) / 2;
+        Xdo({"mousemove", QString::number(a.x()), QString::number(a.y()), "mousedown", "1"});
+        Xdo({"mousemove", QString::number(m.x()), QString::number(m.y())});
+        Xdo({"mousemove", QString::number(b.x()), QString::number(b.y()), "mouseup", "1"});
+    }
+    void Click(TFloatPoint at, int repeat = 1, int button = 1) {
+        const QPoint a = Global(at);
+        Xdo({"mousemove", QString::number(a.x()), QString::number(a.y()), "click", "--repeat",
+             QString::number(repeat), "--delay", "40", QString::number(button)});
+    }
+    void Arm(int toolId) { Form->ToolBtn[toolId - 1]->OnClick(Form->ToolBtn[toolId - 1]); }
+    int ObjectCount() { return View().Layers().Count(); }
+    TToolBase* AddTool(int toolId, int x, int y) {
+        View().FAddToolID = toolId;
+        TToolBase* object = View().AddTool(x, y);
+        View().FAddToolID = 0;
+        return object;
+    }
+
+    TConfiguration Config;
+    Bitmap32 Screen, Shot, Cursor;
+    TRect Capture;
+    std::unique_ptr<TEditorForm> Form;
+};
+
+} // namespace
