@@ -2,12 +2,13 @@
 // bench/run-editor-window-bench.sh on a 3840x2160 screen):
 //  - from the mouse release that ends a drag over the whole capture overlay to the
 //    editor's first complete frame: the overlay closing, the pipeline cutting the
-//    shot, the editor window built, loaded, shown and its view painted. The first
+//    shot, the editor window built, loaded, shown, its view painted and the frame
+//    handled by the X server. The first
 //    opening in the process is reported apart (first_run_ms): it pays for fonts,
 //    glyphs and styles once;
 //  - dragging an object over a 4K shot with 50 objects of every kind: the time from
-//    each mouse move sent to the view to its frame painted, as median and 99th
-//    percentile over a few hundred moves.
+//    each mouse move sent to the view to its frame painted and handled by the X
+//    server, as median and 99th percentile over a few hundred moves.
 // Both in the default window size and maximised.
 #include "BenchPictures.h"
 #include "capture/UCapture.h"
@@ -36,6 +37,9 @@
 #include <QWindow>
 #include <benchmark/benchmark.h>
 
+// After Qt: Xlib's macros clash with Qt's names.
+#include <X11/Xlib.h>
+
 namespace {
 using TClock = std::chrono::steady_clock;
 
@@ -45,6 +49,13 @@ QApplication& App() {
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
     return app;
+}
+
+// Returns once the X server has handled every request Qt sent, the last frame's
+// pixels among them.
+void WaitForServer() {
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+        if (Display* display = x11->display()) XSync(display, False);
 }
 
 double Ms(TClock::duration d) {
@@ -106,12 +117,16 @@ struct TShotWatch : QObject {
                 if (auto* editor = qobject_cast<TEditorForm*>(view->window());
                     editor && view == editor->Shot()->View() &&
                     static_cast<QPaintEvent*>(e)->rect().contains(view->rect()))
-                    // The frame is complete once this paint has run.
+                    // The frame is complete once this paint has run and Qt has handed
+                    // it to the X server, which the next turn of the loop sees.
                     view->OnPainted = [this, editor] {
                         if (SawPaint) return;
                         SawPaint = true;
-                        Painted = TClock::now();
-                        QTimer::singleShot(0, editor, [editor] { editor->close(); });
+                        QTimer::singleShot(0, editor, [this, editor] {
+                            WaitForServer();
+                            Painted = TClock::now();
+                            editor->close();
+                        });
                     };
         return false;
     }
@@ -323,8 +338,10 @@ void BM_DragObjectMove(benchmark::State& state) {
     }
     bool painted = false;
     view->OnPainted = [&] { painted = true; };
+    // The loop's turn that painted also handed the frame to the X server.
     const auto paintNow = [&] {
         const bool ok = RunEventsUntil([&] { return painted; }, 2000);
+        WaitForServer();
         painted = false;
         return ok;
     };
