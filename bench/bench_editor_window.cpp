@@ -3,9 +3,8 @@
 //  - from the mouse release that ends a drag over the whole capture overlay to the
 //    editor's first complete frame: the overlay closing, the pipeline cutting the
 //    shot, the editor window built, loaded, shown, its view painted and the frame
-//    handled by the X server. The first
-//    opening in the process is reported apart (first_run_ms): it pays for fonts,
-//    glyphs and styles once;
+//    handled by the X server. The first opening in the process is reported apart
+//    (first_run_ms): it pays for fonts, glyphs and styles once;
 //  - dragging an object over a 4K shot with 50 objects of every kind: the time from
 //    each mouse move sent to the view to its frame painted and handled by the X
 //    server, as median and 99th percentile over a few hundred moves.
