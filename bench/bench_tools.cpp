@@ -1,6 +1,7 @@
 // The editor's tool objects on a 3840 x 2160 shot: a blurred area's re-render (it runs
 // on every mouse move of a drag), a text box full of wrapped text with its shadow, and
 // a full repaint of the view with 20 objects of every kind.
+#include "BenchPictures.h"
 #include "core/UConfiguration.h"
 #include "editor/UShot.h"
 #include "editor/tools/UToolArrow.h"
@@ -24,17 +25,6 @@ void EnsureApp() {
     if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
-}
-
-// A 4K shot with some structure, so the filters see real pixels.
-Bitmap32 Shot4K() {
-    Bitmap32 b(3840, 2160);
-    for (int y = 0; y < b.Height(); ++y) {
-        TColor32* row = b.ScanLine(y);
-        for (int x = 0; x < b.Width(); ++x)
-            row[x] = color32::Make(x * 7 & 0xFF, y * 5 & 0xFF, (x ^ y) & 0xFF);
-    }
-    return b;
 }
 
 // A view showing the 4K shot, with the editor's default settings.

@@ -22,10 +22,10 @@ for size in 1920x1080 3840x2160; do
     "$1" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
     # Without a running flameshot every "flameshot gui" starts the whole program;
     # with its tray daemon up it only asks the daemon over D-Bus.
-    python3 bench/flameshot_map_time.py 3 "(no daemon)"
+    python3 bench/map_time.py --runs 3 --label "flameshot gui (no daemon)" --fullscreen --close escape -- flameshot gui
     flameshot >/dev/null 2>&1 & daemon=$!
     sleep 3
-    python3 bench/flameshot_map_time.py 5 "(daemon running)"
+    python3 bench/map_time.py --runs 5 --label "flameshot gui (daemon running)" --fullscreen --close escape -- flameshot gui
     kill "$daemon" 2>/dev/null; wait "$daemon" 2>/dev/null || true
   ' bench "$bench"
 done

@@ -18,3 +18,13 @@ flameshot_config() {
   printf '[General]\nshowStartupLaunchMessage=false\nshowHelp=false\nshowDesktopNotification=false\n' \
     >"$1/flameshot/flameshot.ini"
 }
+
+# ksnip_config dir: settings for a ksnip run with XDG_CONFIG_HOME=dir that go straight
+# to its editor and leave nothing behind: no tray icon, no single-instance server, no
+# question about unsaved captures, no automatic copy or save.
+ksnip_config() {
+  mkdir -p "$1/ksnip"
+  printf '%s\n' '[Application]' 'UseTrayIcon=false' 'UseSingleInstance=false' \
+    'PromptSaveBeforeExit=false' 'AutoCopyToClipboardNewCaptures=false' 'AutoSaveNewCaptures=false' \
+    >"$1/ksnip/ksnip.conf"
+}
