@@ -1,5 +1,7 @@
 #include "capture/GreyAndDarken.h"
 
+#include "gfx/FilterThreads.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -75,6 +77,11 @@ void GreyAndDarken(Bitmap32& bitmap, int amount) {
 
 void GreyAndDarken(const Bitmap32& source, Bitmap32& dst, int amount) {
     dst.SetSize(source.Width(), source.Height());
-    const std::size_t n = std::size_t(source.Width()) * std::size_t(source.Height());
-    GreyRun(source.Bits(), dst.Bits(), n, amount);
+    // Rows split over the cores: the first overlay writes fresh memory here, whose
+    // page faults then are shared out too.
+    const int w = source.Width(), h = source.Height();
+    ParallelRanges(h, PartsFor(h, w), [&](int, int begin, int end) {
+        GreyRun(source.ScanLine(begin), dst.ScanLine(begin),
+                std::size_t(w) * std::size_t(end - begin), amount);
+    });
 }
