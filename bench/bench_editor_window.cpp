@@ -2,9 +2,10 @@
 // bench/run-editor-window-bench.sh on a 3840x2160 screen):
 //  - from the mouse release that ends a drag over the whole capture overlay to the
 //    editor's first complete frame: the overlay closing, the pipeline cutting the
-//    shot, the editor window built, loaded, shown, its view painted and the frame
-//    handled by the X server. The first opening in the process is reported apart
-//    (first_run_ms): it pays for fonts, glyphs and styles once;
+//    shot, the editor window loaded, shown, its view painted and the frame handled
+//    by the X server. The first opening in the process is reported apart
+//    (first_run_ms): it pays for fonts, glyphs and styles once, and builds the window
+//    that later openings reuse with its backing store;
 //  - dragging an object over a 4K shot with 50 objects of every kind: the time from
 //    each mouse move sent to the view to its frame painted and handled by the X
 //    server, as median and 99th percentile over a few hundred moves.

@@ -9,6 +9,9 @@
 #include "editor/tools/UToolCursor.h"
 #include "editor/tools/UToolText.h"
 
+#include <utility>
+
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -73,10 +76,21 @@ int TEditorForm::Execute() {
     input.CursorPos = CursorPos;
     input.OutputImage = &OutputImage;
     input.SendTo = [](TSendToDestinations d) { return SendTo(d); };
-    TEditorForm form(input);
+    // One window from opening to opening, gone before the application (widgets must
+    // not outlive it).
+    static QPointer<TEditorForm> kept;
+    if (kept) {
+        kept->SetInput(input);
+    } else {
+        kept = new TEditorForm(input);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { delete kept; });
+    }
+    TEditorForm& form = *kept;
     form.Prepare();
     form.exec();
+    form.hide(); // exec also returns when the application quits
     form.StoreWindowState();
+    form.ReleaseShot();
     return form.Tag();
 }
 
@@ -87,7 +101,7 @@ TEditorForm::TEditorForm(const TEditorInput& input, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setMinimumSize(MinWidth, MinHeight);
-    resize(962, 637);
+    resize(DefaultWidth, DefaultHeight);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -119,24 +133,46 @@ TEditorForm::TEditorForm(const TEditorInput& input, QWidget* parent)
     panel7Layout->addWidget(pShotProp);
     body->addWidget(panel7, 1);
     outer->addLayout(body, 1);
-
-    FShot = new TShot(pShot, pShotProp, *FInput.Config);
     auto* shotLayout = new QVBoxLayout(pShot);
     shotLayout->setContentsMargins(0, 0, 0, 0);
-    shotLayout->addWidget(FShot);
-    FShot->View()->setAccessibleName(QStringLiteral("Shot"));
-    FInteraction = new TShotInteraction(*FShot);
-    FShot->OnAddToolEnd = [this](TShot*) { ReleaseToolButtons(); };
-    FShot->OnShowProp = [this](TShot*) { ShowShotFrame(); };
+
     AddShortcuts();
-    ConnectHistory();
+    CreateShot();
 }
 
 TEditorForm::~TEditorForm() {
-    // The view goes before the window (its frames live in the window's panel).
+    ReleaseShot(); // the view goes before the window (its frames live in the window's panel)
+}
+
+void TEditorForm::SetInput(const TEditorInput& input) {
+    ReleaseShot(); // the view works on the input it was made for
+    FInput = input;
+}
+
+void TEditorForm::CreateShot() {
+    FShot = new TShot(pShot, pShotProp, *FInput.Config);
+    pShot->layout()->addWidget(FShot);
+    FShot->View()->setAccessibleName(QStringLiteral("Shot"));
+    // The previous shot's memory: fresh pages cost more than the painting.
+    FShot->Bitmap() = std::move(FKeptPicture);
+    FShot->View()->BufferStorage() = std::move(FKeptFrame);
+    FInteraction = new TShotInteraction(*FShot);
+    FShot->OnAddToolEnd = [this](TShot*) { ReleaseToolButtons(); };
+    FShot->OnShowProp = [this](TShot*) { ShowShotFrame(); };
+    ConnectHistory();
+}
+
+void TEditorForm::ReleaseShot() {
+    if (!FShot) return;
     FShotFrame = nullptr;
     FUndo->clear(); // removed objects it holds go while their view still exists
-    delete FShot;
+    FKeptPicture = std::move(FShot->Bitmap());
+    FKeptFrame = std::move(FShot->View()->BufferStorage());
+    delete FShot; // its interaction with it
+    FShot = nullptr;
+    FInteraction = nullptr;
+    // The frames that showed its properties: no timer of theirs may reach it later.
+    qDeleteAll(pShotProp->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void TEditorForm::BuildTopRow(QWidget* row) {
@@ -168,10 +204,16 @@ void TEditorForm::BuildToolColumn(QWidget* column) {
 }
 
 void TEditorForm::Prepare() {
+    if (!FShot) CreateShot();
     const TConfiguration& c = *FInput.Config;
+    // The normal size first, so that it is the one a maximised window returns to.
+    setWindowState(Qt::WindowNoState);
     if (c.EditorWidth > 0 && c.EditorHeight > 0)
         resize(std::max<int>(c.EditorWidth, MinWidth), std::max<int>(c.EditorHeight, MinHeight));
+    else
+        resize(DefaultWidth, DefaultHeight);
     if (c.EditorWindowState == TWindowState::wsMaximized) setWindowState(Qt::WindowMaximized);
+    ReleaseToolButtons();
     FTag = mrClosed;
     TShotSource& s = FInput.Source;
     FShot->LoadImage(*s.Screen, *s.CaptureRect, *s.Shot);
@@ -223,6 +265,21 @@ void TEditorForm::AddShortcuts() {
         const TSendToDestination dest = s.Dest;
         connect(sc, &QShortcut::activated, this, [this, dest] { SendCanvas(dest); });
     }
+    const struct {
+        QKeySequence Keys;
+        bool Redo;
+    } keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), false},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), true},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), true},
+    };
+    for (const auto& k : keys) {
+        auto* sc = new QShortcut(k.Keys, this);
+        if (k.Redo)
+            connect(sc, &QShortcut::activated, FUndo, &QUndoStack::redo);
+        else
+            connect(sc, &QShortcut::activated, FUndo, &QUndoStack::undo);
+    }
 }
 
 void TEditorForm::ConnectHistory() {
@@ -251,21 +308,6 @@ void TEditorForm::ConnectHistory() {
     FShot->OnTextEdited = [this](TToolBase* text, const QString& before) {
         FUndo->push(new TTextCommand(*FShot, static_cast<TToolText*>(text), before));
     };
-    const struct {
-        QKeySequence Keys;
-        bool Redo;
-    } keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), false},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), true},
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), true},
-    };
-    for (const auto& k : keys) {
-        auto* sc = new QShortcut(k.Keys, this);
-        if (k.Redo)
-            connect(sc, &QShortcut::activated, FUndo, &QUndoStack::redo);
-        else
-            connect(sc, &QShortcut::activated, FUndo, &QUndoStack::undo);
-    }
 }
 
 void TEditorForm::ReleaseToolButtons() {

@@ -6,7 +6,9 @@
 // output image and sends it to its one destination; the editor stays open.
 //
 // Execute is the only place that reads and writes the shared images and Config; the
-// window and everything in it work on what they are given.
+// window and everything in it work on what they are given. Execute keeps one window
+// from opening to opening (a new window costs a new backing store, whose fresh pages
+// take longer to touch than painting it); each opening gets a new shot in it.
 
 #include "core/UConfiguration.h"
 #include "editor/UShotFrame.h"
@@ -43,6 +45,9 @@ public:
     static constexpr int mrClosed = 2;
     static constexpr int MinWidth = 600;
     static constexpr int MinHeight = 400;
+    // The size without one stored in the configuration.
+    static constexpr int DefaultWidth = 962;
+    static constexpr int DefaultHeight = 637;
 
     // Opens the editor modally on the shared images with Config and returns 1 for
     // "Take Screen Shot", 2 for any other way of closing.
@@ -51,8 +56,14 @@ public:
     explicit TEditorForm(const TEditorInput& input, QWidget* parent = nullptr);
     ~TEditorForm() override;
 
-    // Size and state from the configuration, the shot loaded into the view.
+    // Size and state from the configuration, the shot loaded into the view, every tool
+    // button up: a window kept from an earlier opening starts as a new one.
     void Prepare();
+    // Lets go of the shot: its objects, history and properties frames go; the window
+    // and the memory of the view's pictures stay. The next Prepare opens a new shot.
+    void ReleaseShot();
+    // What the next Prepare works on (an open shot is let go first).
+    void SetInput(const TEditorInput& input);
     // Writes the size (when normal) and the state (unless minimised) back.
     void StoreWindowState();
     int Tag() const { return FTag; }
@@ -88,6 +99,7 @@ private:
     void btTakeScreenShotClick();
     void ShowShotFrame();
     void AddShortcuts();
+    void CreateShot();
     void ConnectHistory();
 
     TEditorInput FInput;
@@ -96,4 +108,6 @@ private:
     QPointer<TShotFrame> FShotFrame;
     QUndoStack* FUndo;
     int FTag = mrClosed;
+    // The view's picture and paint buffer between shots: their memory serves the next.
+    Bitmap32 FKeptPicture, FKeptFrame;
 };

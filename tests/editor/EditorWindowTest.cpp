@@ -18,12 +18,16 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
+#include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -301,6 +305,97 @@ TEST_F(EditorWindow, ClickedToolButtonArmsAlsoWhenReleased) {
     Arm(1);
     EXPECT_TRUE(Form->Interaction()->Gesture().Armed());
     EXPECT_EQ(Form->Interaction()->Gesture().ToolId(), 1);
+}
+
+// Runs one opening of the editor as the pipeline does: act gets the editor once it is
+// on the screen, then the editor is closed. Returns Execute's result.
+int OpenEditor(const std::function<void(TEditorForm&)>& act) {
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* form = qobject_cast<TEditorForm*>(QApplication::activeModalWidget());
+        if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return;
+        driver.stop();
+        act(*form);
+        form->close(); // when act left it open
+    });
+    driver.start(50);
+    return TEditorForm::Execute();
+}
+
+// Execute keeps one window from opening to opening; each opening starts as a new
+// window does: its stored size or state, a new shot at 100 %, an empty history, no
+// tool armed, nothing selected and the shot's own frame in the panel.
+TEST(EditorReopen, EachOpeningHasItsStoredGeometryAndANewShot) {
+    SetGeneralDefaults(Config);
+    SetEditorDefaults(Config);
+    Config.ShowMessage = false;
+    Config.Enhance = {};
+    ScreenImage.SetSize(640, 400);
+    ScreenImage.Clear(0xFF336699);
+    CaptureRect = {40, 30, 600, 370};
+    CursorImage.SetSize(12, 12);
+    CursorImage.Clear(0xFFFF00FF);
+    CursorPos = {100, 100};
+    const struct {
+        TWindowState State;
+        int Width, Height; // stored; 0: none
+        QSize Expected;    // empty: maximised
+    } openings[] = {
+        {TWindowState::wsNormal, 700, 500, {700, 500}},
+        {TWindowState::wsMaximized, 700, 500, {}},
+        {TWindowState::wsNormal, 820, 560, {820, 560}},
+        {TWindowState::wsMaximized, 0, 0, {}},
+        {TWindowState::wsNormal, 0, 0, {TEditorForm::DefaultWidth, TEditorForm::DefaultHeight}},
+    };
+    QPointer<TEditorForm> window;
+    for (const auto& o : openings) {
+        SCOPED_TRACE(o.Expected.isEmpty() ? "maximised" : "normal");
+        Config.EditorWindowState = o.State;
+        Config.EditorWidth = o.Width;
+        Config.EditorHeight = o.Height;
+        const bool takeAgain = o.Width == 820; // that one ends with "Take Screen Shot"
+        const int result = OpenEditor([&](TEditorForm& form) {
+            if (!window) window = &form;
+            EXPECT_EQ(&form, window.data());
+            if (o.Expected.isEmpty()) {
+                EXPECT_TRUE(WaitFor([&] { return form.isMaximized() && form.width() > 1000; }));
+            } else {
+                EXPECT_TRUE(WaitFor([&] { return form.size() == o.Expected; }))
+                    << form.width() << "x" << form.height();
+                EXPECT_FALSE(form.isMaximized());
+            }
+            TShot& shot = *form.Shot();
+            EXPECT_TRUE(shot.View()->isVisible());
+            EXPECT_TRUE(WaitFor([&] { return form.isActiveWindow(); }, 2000));
+            EXPECT_EQ(QApplication::focusWidget(), shot.View());
+            EXPECT_EQ(shot.Bitmap().Width(), 560);
+            EXPECT_EQ(shot.Layers().Count(), 2); // the selection frame and the cursor
+            EXPECT_EQ(shot.Selection(), nullptr);
+            EXPECT_DOUBLE_EQ(shot.Scale(), 1);
+            EXPECT_EQ(form.UndoStack()->count(), 0);
+            EXPECT_FALSE(form.Interaction()->Gesture().Armed());
+            for (TToolBtn* b : form.ToolBtn)
+                EXPECT_FALSE(b->Down());
+            ASSERT_NE(form.CurrentShotFrame(), nullptr);
+            EXPECT_TRUE(form.CurrentShotFrame()->isVisible());
+            EXPECT_EQ(form.pShotProp->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1);
+
+            // What this opening leaves behind: an object with its history, an armed
+            // tool, a zoom.
+            shot.FAddToolID = 1;
+            form.Interaction()->OnObjectAdded(shot.AddTool(100, 100));
+            shot.FAddToolID = 0;
+            form.ToolBtn[1]->SetDown(true);
+            form.ToolBtn[1]->OnClick(form.ToolBtn[1]);
+            shot.SetScale(0.5);
+            EXPECT_EQ(form.UndoStack()->count(), 1);
+            if (takeAgain) form.btTakeScreenShot->OnClick(form.btTakeScreenShot);
+        });
+        EXPECT_EQ(result, takeAgain ? TEditorForm::mrTakeScreenShot : TEditorForm::mrClosed);
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->Shot(), nullptr); // let go at once on closing
+    }
 }
 
 } // namespace

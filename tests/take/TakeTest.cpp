@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QImage>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -192,12 +193,16 @@ TEST_F(TakeTest, EditorTakesTheNextShotInALoopAndSendsFromItsButtons) {
     GrabDesktop(ScreenImage);
     CaptureRect = {120, 120, 220, 200};
     int editors = 0, overlays = 0;
+    // The window last acted on: the editor's window serves every opening, the
+    // overlays come and go in between.
+    QPointer<QWidget> handled;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == handled) return;
         if (auto* editor = qobject_cast<TEditorForm*>(modal)) {
-            if (!editor->isVisible() || editor->property("seen").toBool()) return;
-            editor->setProperty("seen", true);
+            if (!editor->isVisible()) return;
+            handled = editor;
             ++editors;
             if (editors < 3) {
                 editor->btTakeScreenShot->OnClick(editor->btTakeScreenShot);
@@ -206,10 +211,8 @@ TEST_F(TakeTest, EditorTakesTheNextShotInALoopAndSendsFromItsButtons) {
                 editor->close();
             }
         } else if (auto* overlay = qobject_cast<TCaptureForm*>(modal)) {
-            if (!overlay->windowHandle() || !overlay->windowHandle()->isExposed() ||
-                overlay->property("seen").toBool())
-                return;
-            overlay->setProperty("seen", true);
+            if (!overlay->windowHandle() || !overlay->windowHandle()->isExposed()) return;
+            handled = overlay;
             ++overlays;
             QProcess::execute("xdotool", {"mousemove", "150", "150", "mousedown", "1", "mousemove",
                                           "200", "190", "mousemove", "250", "230", "mouseup", "1"});
