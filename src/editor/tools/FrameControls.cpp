@@ -38,7 +38,7 @@ TColorBtn* MakeColorButton(QWidget* parent, const QString& hint, TColorBtnStyle 
 }
 
 QSlider* AddSliderRow(QGridLayout* grid, int row, QLabel*& caption, const QString& text, int min,
-                      int max, QLabel*& value) {
+                      int max, QLabel*& value, QString (*format)(int)) {
     QWidget* parent = grid->parentWidget();
     caption = new QLabel(text, parent);
     auto* slider = new QSlider(Qt::Horizontal, parent);
@@ -52,6 +52,11 @@ QSlider* AddSliderRow(QGridLayout* grid, int row, QLabel*& caption, const QStrin
     grid->addWidget(caption, row, 0);
     grid->addWidget(slider, row, 1);
     grid->addWidget(value, row, 2);
+    if (!format) format = [](int v) { return QString::number(v); };
+    QLabel* label = value;
+    const auto show = [label, format](int v) { label->setText(format(v)); };
+    show(slider->value());
+    QObject::connect(slider, &QSlider::valueChanged, label, show);
     return slider;
 }
 

@@ -30,9 +30,10 @@ TToolBtn* MakeButton(QWidget* parent, const QString& glyph, const QString& hint,
 TColorBtn* MakeColorButton(QWidget* parent, const QString& hint, TColorBtnStyle style);
 
 // Adds a row "caption | track bar min..max | value label" to grid and returns the
-// track bar; caption and value receive the two labels.
+// track bar; caption and value receive the two labels. The value label follows the
+// track bar, as a number or as format gives it.
 QSlider* AddSliderRow(QGridLayout* grid, int row, QLabel*& caption, const QString& text, int min,
-                      int max, QLabel*& value);
+                      int max, QLabel*& value, QString (*format)(int) = nullptr);
 
 // A widget of its own for a row of buttons (grouped buttons release their siblings).
 QWidget* ButtonRow(QWidget* parent, QHBoxLayout*& row);

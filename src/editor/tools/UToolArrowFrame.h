@@ -36,13 +36,4 @@ public:
     TToolBtn* btStyle1;
     TToolBtn* btStyle2;
     TToolBtn* btApplyToAll;
-
-private:
-    void clbColorColorSelected();
-    void tkLineSizeChange();
-    void tkArrowSizeChange();
-    void tkOpacityChange();
-    void btStyle1Click(TToolBtn* sender);
-    void btShadowClick();
-    void btApplyToAllClick();
 };

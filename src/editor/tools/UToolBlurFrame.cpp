@@ -17,24 +17,13 @@ TToolBlurFrame::TToolBlurFrame(QWidget* panel) : TToolFrame(panel) {
     auto* grid = new QGridLayout(sliders);
     grid->setContentsMargins(0, 0, 0, 0);
     tkRadius = AddSliderRow(grid, 0, Label1, QStringLiteral("Radius"), 1, 15, lbRadius);
-    connect(tkRadius, &QSlider::valueChanged, this, [this] { tkRadiusChange(); });
+    OnUserChange(tkRadius, [this](int v) { FBlur->SetRadius(v); });
     row->addWidget(sliders, 0, Qt::AlignTop);
     btApplyToAll = AddApplyToAll(this, row, QStringLiteral("Apply To All Blurs"));
-    btApplyToAll->OnClick = [this](TToolBtn*) { btApplyToAllClick(); };
+    btApplyToAll->OnClick = [this](TToolBtn*) { FBlur->ApplyToAll(); };
 }
 
 void TToolBlurFrame::Fill() {
     TFillGuard guard(*this);
     tkRadius->setValue(FBlur->FRadius);
-    lbRadius->setText(QString::number(tkRadius->value()));
-}
-
-void TToolBlurFrame::tkRadiusChange() {
-    if (Filling()) return;
-    lbRadius->setText(QString::number(tkRadius->value()));
-    FBlur->SetRadius(tkRadius->value());
-}
-
-void TToolBlurFrame::btApplyToAllClick() {
-    FBlur->ApplyToAll();
 }

@@ -23,8 +23,4 @@ public:
     QSlider* tkRadius;
     QLabel* lbRadius;
     TToolBtn* btApplyToAll;
-
-private:
-    void tkRadiusChange();
-    void btApplyToAllClick();
 };

@@ -24,7 +24,7 @@ TToolCursorFrame::TToolCursorFrame(QWidget* panel) : TToolFrame(panel) {
     buttonRow->addWidget(btHandPointer);
     buttonRow->addSpacing(8);
     btShadow = MakeButton(buttons, QStringLiteral("shadow"), QStringLiteral("Shadow"), 1, true);
-    btShadow->OnClick = [this](TToolBtn*) { btShadowClick(); };
+    OnUserToggle(btShadow, [this](bool on) { FCursor->SetShadowEnable(on); });
     buttonRow->addWidget(btShadow);
     row->addWidget(buttons, 0, Qt::AlignTop);
     row->addStretch(1);
@@ -37,9 +37,4 @@ void TToolCursorFrame::Fill() {
 
 void TToolCursorFrame::btArrowPointerClick(TToolBtn* sender) {
     FCursor->SetStandardCursor(sender->Tag);
-}
-
-void TToolCursorFrame::btShadowClick() {
-    if (Filling()) return;
-    FCursor->SetShadowEnable(btShadow->Down());
 }

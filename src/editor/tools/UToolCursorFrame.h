@@ -23,5 +23,4 @@ public:
 
 private:
     void btArrowPointerClick(TToolBtn* sender);
-    void btShadowClick();
 };

@@ -16,30 +16,32 @@ using namespace framectl;
 TToolSequenceFrame::TToolSequenceFrame(QWidget* panel) : TToolFrame(panel) {
     QHBoxLayout* row = FrameRow(this);
     AddBorderAndFillColors(this, row, clbBorderColor, clbFillColor);
-    clbBorderColor->OnColorSelected = [this](TColorBtn*) { clbBorderColorColorSelected(); };
-    clbFillColor->OnColorSelected = [this](TColorBtn*) { clbFillColorColorSelected(); };
+    OnUserChange(clbBorderColor,
+                 [this](TColor c) { FSequence->SetBorderColor(color32::FromColor(c)); });
+    OnUserChange(clbFillColor,
+                 [this](TColor c) { FSequence->SetFillColor(color32::FromColor(c)); });
 
     QGridLayout* grid = AddSliderGrid(this, row);
     tkBorderSize = AddSliderRow(grid, 0, Label1, QStringLiteral("Border"), 0, 10, lbBorderSize);
     tkFontSize = AddSliderRow(grid, 1, Label2, QStringLiteral("Size"), 8, 40, lbFontSize);
-    tkOpacity = AddSliderRow(grid, 2, Label3, QStringLiteral("Opacity"), 0, 255, lbOpacity);
-    connect(tkBorderSize, &QSlider::valueChanged, this, [this] { tkBorderSizeChange(); });
-    connect(tkFontSize, &QSlider::valueChanged, this, [this] { tkFontSizeChange(); });
-    connect(tkOpacity, &QSlider::valueChanged, this, [this] { tkOpacityChange(); });
+    tkOpacity =
+        AddSliderRow(grid, 2, Label3, QStringLiteral("Opacity"), 0, 255, lbOpacity, &OpacityText);
+    OnUserChange(tkBorderSize, [this](int v) { FSequence->SetBorderSize(v); });
+    OnUserChange(tkFontSize, [this](int v) { FSequence->SetFontSize(v); });
+    OnUserChange(tkOpacity, [this](int v) { FSequence->SetOpacity(v); });
 
     QVBoxLayout* buttons = AddButtonColumn(row);
     QHBoxLayout* toggles = AddButtonRow(this, buttons);
     btShadow = AddShadowButton(toggles);
-    btShadow->OnClick = [this](TToolBtn*) { btShadowClick(); };
+    OnUserToggle(btShadow, [this](bool on) { FSequence->SetShadowEnable(on); });
     AddFigureStyleButtons(toggles, btStyle1, btStyle2);
-    btStyle1->OnClick = [this](TToolBtn* b) { btStyle1Click(b); };
-    btStyle2->OnClick = [this](TToolBtn* b) { btStyle1Click(b); };
+    OnUserPick({btStyle1, btStyle2}, [this](int style) { FSequence->SetStyle(style); });
     AddFontButtons(AddButtonRow(this, buttons), btFont, clbFontColor);
     btFont->OnClick = [this](TToolBtn*) { btFontClick(); };
-    clbFontColor->OnColorSelected = [this](TColorBtn*) { clbFontColorColorSelected(); };
+    OnUserChange(clbFontColor, [this](TColor c) { FSequence->SetFontColor(c); });
 
     btApplyToAll = AddApplyToAll(this, row, QStringLiteral("Apply To All Sequences"));
-    btApplyToAll->OnClick = [this](TToolBtn*) { btApplyToAllClick(); };
+    btApplyToAll->OnClick = [this](TToolBtn*) { FSequence->ApplyToAll(); };
 }
 
 void TToolSequenceFrame::Fill() {
@@ -49,57 +51,11 @@ void TToolSequenceFrame::Fill() {
     clbFillColor->SetSelectedColor(color32::ToColor(s.FFillColor));
     clbFontColor->SetSelectedColor(s.FFontColor);
     tkBorderSize->setValue(s.FBorderSize);
-    lbBorderSize->setText(QString::number(tkBorderSize->value()));
     tkFontSize->setValue(s.FFontSize);
-    lbFontSize->setText(QString::number(tkFontSize->value()));
     tkOpacity->setValue(s.FOpacity);
-    lbOpacity->setText(OpacityText(tkOpacity->value()));
     btStyle1->SetDown(s.FStyle == int(TFigureKind::fkRectangle));
     btStyle2->SetDown(s.FStyle != int(TFigureKind::fkRectangle));
     btShadow->SetDown(s.FShadowEnable);
-}
-
-void TToolSequenceFrame::clbBorderColorColorSelected() {
-    if (Filling()) return;
-    FSequence->SetBorderColor(color32::FromColor(clbBorderColor->SelectedColor()));
-}
-
-void TToolSequenceFrame::clbFillColorColorSelected() {
-    if (Filling()) return;
-    FSequence->SetFillColor(color32::FromColor(clbFillColor->SelectedColor()));
-}
-
-void TToolSequenceFrame::clbFontColorColorSelected() {
-    if (Filling()) return;
-    FSequence->SetFontColor(clbFontColor->SelectedColor());
-}
-
-void TToolSequenceFrame::tkBorderSizeChange() {
-    if (Filling()) return;
-    lbBorderSize->setText(QString::number(tkBorderSize->value()));
-    FSequence->SetBorderSize(tkBorderSize->value());
-}
-
-void TToolSequenceFrame::tkFontSizeChange() {
-    if (Filling()) return;
-    lbFontSize->setText(QString::number(tkFontSize->value()));
-    FSequence->SetFontSize(tkFontSize->value());
-}
-
-void TToolSequenceFrame::tkOpacityChange() {
-    if (Filling()) return;
-    lbOpacity->setText(OpacityText(tkOpacity->value()));
-    FSequence->SetOpacity(tkOpacity->value());
-}
-
-void TToolSequenceFrame::btStyle1Click(TToolBtn* sender) {
-    if (Filling()) return;
-    FSequence->SetStyle(sender->Tag);
-}
-
-void TToolSequenceFrame::btShadowClick() {
-    if (Filling()) return;
-    FSequence->SetShadowEnable(btShadow->Down());
 }
 
 void TToolSequenceFrame::btFontClick() {
@@ -107,8 +63,4 @@ void TToolSequenceFrame::btFontClick() {
     if (!ExecuteFontDialog(this, font)) return;
     FSequence->SetFont(font);
     Fill(); // the size track bar shows the new size
-}
-
-void TToolSequenceFrame::btApplyToAllClick() {
-    FSequence->ApplyToAll();
 }

@@ -43,15 +43,4 @@ public:
 
     // Runs the font dialog (also what a click on btFont does).
     void btFontClick();
-
-private:
-    void clbBorderColorColorSelected();
-    void clbFillColorColorSelected();
-    void clbFontColorColorSelected();
-    void tkBorderSizeChange();
-    void tkFontSizeChange();
-    void tkOpacityChange();
-    void btStyle1Click(TToolBtn* sender);
-    void btShadowClick();
-    void btApplyToAllClick();
 };

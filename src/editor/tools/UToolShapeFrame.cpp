@@ -15,26 +15,30 @@ using namespace framectl;
 TToolShapeFrame::TToolShapeFrame(QWidget* panel) : TToolFrame(panel) {
     QHBoxLayout* row = FrameRow(this);
     AddBorderAndFillColors(this, row, clbBorderColor, clbFillColor);
-    clbBorderColor->OnColorSelected = [this](TColorBtn*) { clbBorderColorColorSelected(); };
-    clbFillColor->OnColorSelected = [this](TColorBtn*) { clbFillColorColorSelected(); };
+    OnUserChange(clbBorderColor,
+                 [this](TColor c) { FShape->SetBorderColor(color32::FromColor(c)); });
+    OnUserChange(clbFillColor, [this](TColor c) { FShape->SetFillColor(color32::FromColor(c)); });
 
     QGridLayout* grid = AddSliderGrid(this, row);
     tkBorderSize = AddSliderRow(grid, 0, Label1, QStringLiteral("Border"), 0, 10, lbBorderSize);
     tkRadius = AddSliderRow(grid, 1, lbRadiusTitle, QStringLiteral("Corner"), 0, 20, lbRadius);
-    tkOpacity = AddSliderRow(grid, 2, Label3, QStringLiteral("Opacity"), 0, 255, lbOpacity);
-    connect(tkBorderSize, &QSlider::valueChanged, this, [this] { tkBorderSizeChange(); });
-    connect(tkRadius, &QSlider::valueChanged, this, [this] { tkRadiusChange(); });
-    connect(tkOpacity, &QSlider::valueChanged, this, [this] { tkOpacityChange(); });
+    tkOpacity =
+        AddSliderRow(grid, 2, Label3, QStringLiteral("Opacity"), 0, 255, lbOpacity, &OpacityText);
+    OnUserChange(tkBorderSize, [this](int v) { FShape->SetBorderSize(v); });
+    OnUserChange(tkRadius, [this](int v) { FShape->SetRadius(v); });
+    OnUserChange(tkOpacity, [this](int v) { FShape->SetOpacity(v); });
 
     QHBoxLayout* toggles = AddButtonRow(this, AddButtonColumn(row));
     btShadow = AddShadowButton(toggles);
-    btShadow->OnClick = [this](TToolBtn*) { btShadowClick(); };
+    OnUserToggle(btShadow, [this](bool on) { FShape->SetShadowEnable(on); });
     AddFigureStyleButtons(toggles, btStyle1, btStyle2);
-    btStyle1->OnClick = [this](TToolBtn* b) { btStyle1Click(b); };
-    btStyle2->OnClick = [this](TToolBtn* b) { btStyle1Click(b); };
+    OnUserPick({btStyle1, btStyle2}, [this](int style) {
+        EnableRadius(style == int(TFigureKind::fkRectangle));
+        FShape->SetStyle(style);
+    });
 
     btApplyToAll = AddApplyToAll(this, row, QStringLiteral("Apply To All Shapes"));
-    btApplyToAll->OnClick = [this](TToolBtn*) { btApplyToAllClick(); };
+    btApplyToAll->OnClick = [this](TToolBtn*) { FShape->ApplyToAll(); };
 }
 
 void TToolShapeFrame::Fill() {
@@ -43,11 +47,8 @@ void TToolShapeFrame::Fill() {
     clbBorderColor->SetSelectedColor(color32::ToColor(s.FBorderColor));
     clbFillColor->SetSelectedColor(color32::ToColor(s.FFillColor));
     tkBorderSize->setValue(s.FBorderSize);
-    lbBorderSize->setText(QString::number(tkBorderSize->value()));
     tkRadius->setValue(s.FRadius);
-    lbRadius->setText(QString::number(tkRadius->value()));
     tkOpacity->setValue(s.FOpacity);
-    lbOpacity->setText(OpacityText(tkOpacity->value()));
     btStyle1->SetDown(s.FStyle == int(TFigureKind::fkRectangle));
     btStyle2->SetDown(s.FStyle != int(TFigureKind::fkRectangle));
     EnableRadius(s.FStyle == int(TFigureKind::fkRectangle));
@@ -58,47 +59,4 @@ void TToolShapeFrame::EnableRadius(bool on) {
     lbRadiusTitle->setEnabled(on);
     tkRadius->setEnabled(on);
     lbRadius->setEnabled(on);
-}
-
-void TToolShapeFrame::clbBorderColorColorSelected() {
-    if (Filling()) return;
-    FShape->SetBorderColor(color32::FromColor(clbBorderColor->SelectedColor()));
-}
-
-void TToolShapeFrame::clbFillColorColorSelected() {
-    if (Filling()) return;
-    FShape->SetFillColor(color32::FromColor(clbFillColor->SelectedColor()));
-}
-
-void TToolShapeFrame::tkBorderSizeChange() {
-    if (Filling()) return;
-    lbBorderSize->setText(QString::number(tkBorderSize->value()));
-    FShape->SetBorderSize(tkBorderSize->value());
-}
-
-void TToolShapeFrame::tkRadiusChange() {
-    if (Filling()) return;
-    lbRadius->setText(QString::number(tkRadius->value()));
-    FShape->SetRadius(tkRadius->value());
-}
-
-void TToolShapeFrame::tkOpacityChange() {
-    if (Filling()) return;
-    lbOpacity->setText(OpacityText(tkOpacity->value()));
-    FShape->SetOpacity(tkOpacity->value());
-}
-
-void TToolShapeFrame::btStyle1Click(TToolBtn* sender) {
-    if (Filling()) return;
-    EnableRadius(sender->Tag == int(TFigureKind::fkRectangle));
-    FShape->SetStyle(sender->Tag);
-}
-
-void TToolShapeFrame::btShadowClick() {
-    if (Filling()) return;
-    FShape->SetShadowEnable(btShadow->Down());
-}
-
-void TToolShapeFrame::btApplyToAllClick() {
-    FShape->ApplyToAll();
 }

@@ -41,12 +41,4 @@ public:
 
 private:
     void EnableRadius(bool on);
-    void clbBorderColorColorSelected();
-    void clbFillColorColorSelected();
-    void tkBorderSizeChange();
-    void tkRadiusChange();
-    void tkOpacityChange();
-    void btStyle1Click(TToolBtn* sender);
-    void btShadowClick();
-    void btApplyToAllClick();
 };

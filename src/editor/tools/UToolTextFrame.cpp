@@ -15,26 +15,28 @@ using namespace framectl;
 TToolTextFrame::TToolTextFrame(QWidget* panel) : TToolFrame(panel) {
     QHBoxLayout* row = FrameRow(this);
     AddBorderAndFillColors(this, row, clbBorderColor, clbFillColor);
-    clbBorderColor->OnColorSelected = [this](TColorBtn*) { clbBorderColorColorSelected(); };
-    clbFillColor->OnColorSelected = [this](TColorBtn*) { clbFillColorColorSelected(); };
+    OnUserChange(clbBorderColor,
+                 [this](TColor c) { FText->SetBorderColor(color32::FromColor(c)); });
+    OnUserChange(clbFillColor, [this](TColor c) { FText->SetFillColor(color32::FromColor(c)); });
 
     QGridLayout* grid = AddSliderGrid(this, row);
     tkBorderSize = AddSliderRow(grid, 0, Label1, QStringLiteral("Border"), 0, 10, lbBorderSize);
     tkPadding = AddSliderRow(grid, 1, Label2, QStringLiteral("Padding"), 0, 10, lbPadding);
-    tkOpacity = AddSliderRow(grid, 2, Label3, QStringLiteral("Opacity"), 0, 255, lbOpacity);
-    connect(tkBorderSize, &QSlider::valueChanged, this, [this] { tkBorderSizeChange(); });
-    connect(tkPadding, &QSlider::valueChanged, this, [this] { tkPaddingChange(); });
-    connect(tkOpacity, &QSlider::valueChanged, this, [this] { tkOpacityChange(); });
+    tkOpacity =
+        AddSliderRow(grid, 2, Label3, QStringLiteral("Opacity"), 0, 255, lbOpacity, &OpacityText);
+    OnUserChange(tkBorderSize, [this](int v) { FText->SetBorderSize(v); });
+    OnUserChange(tkPadding, [this](int v) { FText->SetPadding(v); });
+    OnUserChange(tkOpacity, [this](int v) { FText->SetOpacity(v); });
 
     QVBoxLayout* buttons = AddButtonColumn(row);
     btShadow = AddShadowButton(AddButtonRow(this, buttons));
-    btShadow->OnClick = [this](TToolBtn*) { btShadowClick(); };
+    OnUserToggle(btShadow, [this](bool on) { FText->SetShadowEnable(on); });
     AddFontButtons(AddButtonRow(this, buttons), btFont, clbFontColor);
     btFont->OnClick = [this](TToolBtn*) { btFontClick(); };
-    clbFontColor->OnColorSelected = [this](TColorBtn*) { clbFontColorColorSelected(); };
+    OnUserChange(clbFontColor, [this](TColor c) { FText->SetFontColor(c); });
 
     btApplyToAll = AddApplyToAll(this, row, QStringLiteral("Apply To All Texts"));
-    btApplyToAll->OnClick = [this](TToolBtn*) { btApplyToAllClick(); };
+    btApplyToAll->OnClick = [this](TToolBtn*) { FText->ApplyToAll(); };
 }
 
 void TToolTextFrame::Fill() {
@@ -44,57 +46,12 @@ void TToolTextFrame::Fill() {
     clbFillColor->SetSelectedColor(color32::ToColor(t.FFillColor));
     clbFontColor->SetSelectedColor(t.FFontColor);
     tkBorderSize->setValue(t.FBorderSize);
-    lbBorderSize->setText(QString::number(tkBorderSize->value()));
     tkPadding->setValue(t.FPadding);
-    lbPadding->setText(QString::number(tkPadding->value()));
     tkOpacity->setValue(t.FOpacity);
-    lbOpacity->setText(OpacityText(tkOpacity->value()));
     btShadow->SetDown(t.FShadowEnable);
-}
-
-void TToolTextFrame::clbBorderColorColorSelected() {
-    if (Filling()) return;
-    FText->SetBorderColor(color32::FromColor(clbBorderColor->SelectedColor()));
-}
-
-void TToolTextFrame::clbFillColorColorSelected() {
-    if (Filling()) return;
-    FText->SetFillColor(color32::FromColor(clbFillColor->SelectedColor()));
-}
-
-void TToolTextFrame::clbFontColorColorSelected() {
-    if (Filling()) return;
-    FText->SetFontColor(clbFontColor->SelectedColor());
-}
-
-void TToolTextFrame::tkBorderSizeChange() {
-    if (Filling()) return;
-    lbBorderSize->setText(QString::number(tkBorderSize->value()));
-    FText->SetBorderSize(tkBorderSize->value());
-}
-
-void TToolTextFrame::tkPaddingChange() {
-    if (Filling()) return;
-    lbPadding->setText(QString::number(tkPadding->value()));
-    FText->SetPadding(tkPadding->value());
-}
-
-void TToolTextFrame::tkOpacityChange() {
-    if (Filling()) return;
-    lbOpacity->setText(OpacityText(tkOpacity->value()));
-    FText->SetOpacity(tkOpacity->value());
-}
-
-void TToolTextFrame::btShadowClick() {
-    if (Filling()) return;
-    FText->SetShadowEnable(btShadow->Down());
 }
 
 void TToolTextFrame::btFontClick() {
     TToolFont font = FText->Font();
     if (ExecuteFontDialog(this, font)) FText->SetFont(font);
-}
-
-void TToolTextFrame::btApplyToAllClick() {
-    FText->ApplyToAll();
 }

@@ -40,14 +40,4 @@ public:
 
     // Runs the font dialog (also what a click on btFont does).
     void btFontClick();
-
-private:
-    void clbBorderColorColorSelected();
-    void clbFillColorColorSelected();
-    void clbFontColorColorSelected();
-    void tkBorderSizeChange();
-    void tkPaddingChange();
-    void tkOpacityChange();
-    void btShadowClick();
-    void btApplyToAllClick();
 };
