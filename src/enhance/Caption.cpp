@@ -1,5 +1,6 @@
 #include "enhance/Caption.h"
 
+#include "core/FontStyles.h"
 #include "enhance/Halo.h"
 #include "enhance/PixelScan.h"
 
@@ -52,10 +53,7 @@ QFont AnnotationFont(const TConfiguration& config) {
     QFont font(config.AnnotationFontName);
     const double pixels = std::round(config.AnnotationFontSize * kCaptionDpi / 72.0);
     font.setPixelSize(int(std::clamp(pixels, 1.0, double(kMaxPixels))));
-    font.setBold(config.AnnotationFontStyle.Contains(TFontStyle::fsBold));
-    font.setItalic(config.AnnotationFontStyle.Contains(TFontStyle::fsItalic));
-    font.setUnderline(config.AnnotationFontStyle.Contains(TFontStyle::fsUnderline));
-    font.setStrikeOut(config.AnnotationFontStyle.Contains(TFontStyle::fsStrikeOut));
+    ApplyFontStyles(font, config.AnnotationFontStyle);
     return font;
 }
 

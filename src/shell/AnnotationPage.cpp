@@ -2,6 +2,7 @@
 
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
+#include "core/FontStyles.h"
 #include "enhance/UEnhance.h"
 #include "shell/OptionPageKit.h"
 #include "shell/OptionRules.h"
@@ -38,10 +39,7 @@ QSlider* AddValueTrackBar(QWidget* AParent, int AX, int AY, int AMax, const QStr
 QFont CaptionFont(const TConfiguration& AConfig) {
     QFont font(AConfig.AnnotationFontName);
     font.setPointSize(std::max(1, AConfig.AnnotationFontSize));
-    font.setBold(AConfig.AnnotationFontStyle.Contains(TFontStyle::fsBold));
-    font.setItalic(AConfig.AnnotationFontStyle.Contains(TFontStyle::fsItalic));
-    font.setUnderline(AConfig.AnnotationFontStyle.Contains(TFontStyle::fsUnderline));
-    font.setStrikeOut(AConfig.AnnotationFontStyle.Contains(TFontStyle::fsStrikeOut));
+    ApplyFontStyles(font, AConfig.AnnotationFontStyle);
     return font;
 }
 
@@ -49,12 +47,7 @@ void SetCaptionFont(TConfiguration& AConfig, const QFont& AFont) {
     AConfig.AnnotationFontName = AFont.family();
     AConfig.AnnotationFontSize =
         AFont.pointSize() > 0 ? AFont.pointSize() : AConfig.AnnotationFontSize;
-    TFontStyles style;
-    style.Set(TFontStyle::fsBold, AFont.bold());
-    style.Set(TFontStyle::fsItalic, AFont.italic());
-    style.Set(TFontStyle::fsUnderline, AFont.underline());
-    style.Set(TFontStyle::fsStrikeOut, AFont.strikeOut());
-    AConfig.AnnotationFontStyle = style;
+    AConfig.AnnotationFontStyle = FontStylesOf(AFont);
 }
 
 TAnnotationPage::TAnnotationPage(TConfiguration& AConfig, QWidget* AParent)

@@ -1,5 +1,7 @@
 #include "editor/tools/GPDraw.h"
 
+#include "core/FontStyles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -106,10 +108,7 @@ QFont MakeGPFont(const QString& face, int pointSize, TFontStyles style) {
     QFont font(face);
     // Point sizes are meant at 96 dots per inch, as the settings were made for.
     font.setPixelSize(std::max(1, int(std::lround(pointSize * 96.0 / 72.0))));
-    font.setBold(style.Contains(TFontStyle::fsBold));
-    font.setItalic(style.Contains(TFontStyle::fsItalic));
-    font.setUnderline(style.Contains(TFontStyle::fsUnderline));
-    font.setStrikeOut(style.Contains(TFontStyle::fsStrikeOut));
+    ApplyFontStyles(font, style);
     // Grey-scale edges: sub-pixel colour fringes would stay in the object's picture
     // wherever it is later placed.
     font.setStyleStrategy(

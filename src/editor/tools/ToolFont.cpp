@@ -1,5 +1,6 @@
 #include "editor/tools/ToolFont.h"
 
+#include "core/FontStyles.h"
 #include "editor/tools/GPDraw.h"
 
 #include <cmath>
@@ -19,10 +20,7 @@ QFont MakeToolFont(const TToolFont& font) {
 bool ExecuteFontDialog(QWidget* parent, TToolFont& font) {
     QFont preset(font.Name);
     preset.setPointSize(std::max(1, font.Size));
-    preset.setBold(font.Style.Contains(TFontStyle::fsBold));
-    preset.setItalic(font.Style.Contains(TFontStyle::fsItalic));
-    preset.setUnderline(font.Style.Contains(TFontStyle::fsUnderline));
-    preset.setStrikeOut(font.Style.Contains(TFontStyle::fsStrikeOut));
+    ApplyFontStyles(preset, font.Style);
 
     QFontDialog dialog(preset, parent);
     dialog.setObjectName(QStringLiteral("FontDialog"));
@@ -32,13 +30,8 @@ bool ExecuteFontDialog(QWidget* parent, TToolFont& font) {
     if (dialog.exec() != QDialog::Accepted) return false;
 
     const QFont chosen = dialog.selectedFont();
-    TFontStyles style;
-    if (chosen.bold()) style.Include(TFontStyle::fsBold);
-    if (chosen.italic()) style.Include(TFontStyle::fsItalic);
-    if (chosen.underline()) style.Include(TFontStyle::fsUnderline);
-    if (chosen.strikeOut()) style.Include(TFontStyle::fsStrikeOut);
     font.Name = chosen.family();
-    font.Style = style;
+    font.Style = FontStylesOf(chosen);
     font.Size = chosen.pointSize() > 0 ? chosen.pointSize()
                                        : int(std::lround(chosen.pixelSize() * 72.0 / 96.0));
     return true;
