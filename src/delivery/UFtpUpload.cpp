@@ -68,19 +68,12 @@ std::optional<QString> UploadName() {
 }
 
 // Writes the shot into the private shot folder; "" when that fails. A name that
-// would leave the folder is refused: the file must be a fresh copy of this shot,
-// never an older file the upload would then send in its place.
-// A name that is one file name and safe in an FTP command: no folder, no control
-// characters (a line break would end the command it is sent in).
-bool IsPlainRemoteName(const QString& name) {
-    return !name.contains(u'/') && std::none_of(name.begin(), name.end(), [](QChar c) {
-        return c.unicode() < 0x20 || c.unicode() == 0x7F;
-    });
-}
-
+// would leave the folder, or that the uploader would refuse, is refused here: the
+// file must be a fresh copy of this shot, never an older file the upload would then
+// send in its place, and none is left behind for a name that cannot be sent.
 QString WriteShot(const QString& name) {
     const QString folder = PrepareShotTempFolder();
-    if (folder.isEmpty() || !IsPlainRemoteName(name)) return {};
+    if (folder.isEmpty() || name.contains(u'/') || HasControlCharacter(name)) return {};
     const QString file = folder + name + QStringLiteral(".png");
     return SaveImageFile(OutputImage, file) ? file : QString();
 }

@@ -59,12 +59,6 @@ long SslLevel(bool passive) {
     return passive || !activeDataBroken ? CURLUSESSL_TRY : CURLUSESSL_CONTROL;
 }
 
-bool HasControlCharacter(const QString& s) {
-    for (QChar c : s)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return true;
-    return false;
-}
-
 // Removes the first case-sensitive occurrence of what when s begins with it in any case.
 void RemovePrefix(QString& s, const QString& what) {
     if (!s.startsWith(what, Qt::CaseInsensitive)) return;
@@ -73,6 +67,12 @@ void RemovePrefix(QString& s, const QString& what) {
 }
 
 } // namespace
+
+bool HasControlCharacter(const QString& s) {
+    for (QChar c : s)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return true;
+    return false;
+}
 
 TUploader::TUploader(const QString& AServer, std::int32_t APort, bool APassive,
                      const QString& APath, const QString& AUsername, const QString& APassword)

@@ -19,6 +19,10 @@
 class QFile;
 using CURL = void; // libcurl's handle type
 
+// Whether s holds a control character (below 0x20, or DEL): one in a remote name
+// would end the FTP command it is sent in early and start another one.
+bool HasControlCharacter(const QString& s);
+
 // Status text and percentage of a running upload; the callee sets Cancel to ask
 // for the transfer to be aborted.
 using TOnProgress = std::function<void(const QString& Info, int Percent, bool& Cancel)>;
