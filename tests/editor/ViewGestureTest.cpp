@@ -156,3 +156,14 @@ TEST(CaptureStep, LimitsEdgesTranslationAndScrollTargets) {
     EXPECT_EQ(s.ScrollX, 200);
     EXPECT_EQ(s.ScrollY, 50);
 }
+
+TEST(ViewGesture, ToolKeysWithoutCtrlAltOrMeta) {
+    EXPECT_EQ(ToolForKey(Qt::Key_A, Qt::NoModifier), 1);
+    EXPECT_EQ(ToolForKey(Qt::Key_S, Qt::NoModifier), 2);
+    EXPECT_EQ(ToolForKey(Qt::Key_N, Qt::NoModifier), 3);
+    EXPECT_EQ(ToolForKey(Qt::Key_T, Qt::ShiftModifier), 4);
+    EXPECT_EQ(ToolForKey(Qt::Key_B, Qt::NoModifier), 5);
+    EXPECT_EQ(ToolForKey(CursorKey, Qt::NoModifier), 0);
+    EXPECT_EQ(ToolForKey(Qt::Key_S, Qt::ControlModifier), 0); // Send to File
+    EXPECT_EQ(ToolForKey(Qt::Key_A, Qt::AltModifier), 0);
+}
