@@ -3,6 +3,8 @@
 #include "controls/ControlsAccessible.h"
 #include "controls/Glyphs.h"
 
+#include <utility>
+
 namespace {
 // Adds amount to red, green and blue, saturating; alpha is kept.
 TColor32 Lighten(TColor32 c, std::uint32_t amount) {
@@ -85,6 +87,12 @@ void TToolBtn::ReleaseGroup() {
 
 void TToolBtn::MouseDown(const TMouseArgs& args) {
     if (args.Button == Qt::RightButton) return;
+    FDoublePress = args.DoubleClick && OnDblClick;
+    if (FDoublePress) {
+        TPaintBox32::MouseDown(args);
+        OnDblClick(this);
+        return;
+    }
     if (FGroupIndex >= 0 && FDown && !FAllowAllUp) return;
     FDown = FGroupIndex < 0 ? true : !FDown;
     Invalidate();
@@ -94,6 +102,10 @@ void TToolBtn::MouseDown(const TMouseArgs& args) {
 
 void TToolBtn::MouseUp(const TMouseArgs& args) {
     if (args.Button == Qt::RightButton) return;
+    if (std::exchange(FDoublePress, false)) {
+        TPaintBox32::MouseUp(args);
+        return;
+    }
     if (FGroupIndex < 0 && FDown) {
         FDown = false;
         Invalidate();

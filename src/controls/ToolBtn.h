@@ -49,6 +49,9 @@ public:
 
     // Raised once for every left or middle release of a press on the button.
     TNotifyEvent OnClick;
+    // When set, the second press of a double click raises this instead: the button's
+    // state is left as the first click made it and that press's release is no click.
+    TNotifyEvent OnDblClick;
     // A number the owner may keep with the button.
     int Tag = 0;
 
@@ -76,6 +79,7 @@ private:
     Bitmap32 FHotGlyph;
     Bitmap32 FDisableGlyph;
     bool FDown = false;
+    bool FDoublePress = false; // the press in progress is a double click's second
     int FGroupIndex = -1;
     bool FUltraFlat = false;
     bool FAllowAllUp = true;

@@ -1,14 +1,19 @@
 #include "editor/ShotInteraction.h"
 
+#include "delivery/UMessage.h"
 #include "editor/UShot.h"
 #include "editor/UShotFrame.h"
 #include "editor/UShotInfo.h"
+#include "editor/tools/UToolCursor.h"
 #include "editor/tools/UToolText.h"
 #include "platform/CursorTable.h"
 
 #include <cmath>
+#include <new>
+#include <utility>
 
 #include <QMenu>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -20,13 +25,19 @@ constexpr TMenuEntry kObjectMenu[] = {
     {"Delete", 3},  {nullptr, -1},   {"Foreground", 5},
     {"Forward", 6}, {"Backward", 7}, {"Background", 8},
 };
+// Longest gap between an arrow key's release and the next press within one hold.
+constexpr int kHoldGapMs = 120;
+
 bool IsArrowKey(int key) {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 } // namespace
 
 TShotInteraction::TShotInteraction(TShot& shot)
-    : QObject(&shot), FShot(shot), FObjectMenu(new QMenu(&shot)) {
+    : QObject(&shot), FShot(shot), FObjectMenu(new QMenu(&shot)), FHoldEnd(new QTimer(this)) {
+    FHoldEnd->setSingleShot(true);
+    FHoldEnd->setInterval(kHoldGapMs);
+    connect(FHoldEnd, &QTimer::timeout, this, [this] { ReportGeometryChange(); });
     TImageView* view = shot.View();
     view->OnMouseDown = [this](const TMouseArgs& a, TCustomLayer* l) { MouseDown(a, l); };
     view->OnMouseMove = [this](const TMouseArgs& a, TCustomLayer* l) { MouseMove(a, l); };
@@ -34,6 +45,7 @@ TShotInteraction::TShotInteraction(TShot& shot)
     view->OnMouseWheel = [this](const TWheelArgs& a) { return Wheel(a); };
     view->OnKeyDown = [this](const TKeyArgs& a) { return KeyDown(a); };
     view->OnKeyUp = [this](const TKeyArgs& a) { return KeyUp(a); };
+    view->OnOutOfMemory = [this] { GestureFailed(); };
     shot.OnLayerMouseDown = [this](TCustomLayer* l, const TMouseArgs& a) { LayerMouseDown(l, a); };
     shot.SelLayer()->OnEditText = [](TToolBase* text) {
         if (auto* t = dynamic_cast<TToolText*>(text)) t->EditText();
@@ -53,7 +65,8 @@ TShotInteraction::TShotInteraction(TShot& shot)
     connect(FObjectMenu, &QMenu::aboutToShow, this, [this] { ObjectMenuPopup(); });
 }
 
-void TShotInteraction::ArmTool(int toolId) {
+void TShotInteraction::ArmTool(int toolId, bool keep) {
+    FKeepTool = keep;
     FGesture.Arm(toolId);
     FShot.FAddToolMode = true;
     FShot.FAddToolID = toolId;
@@ -61,8 +74,17 @@ void TShotInteraction::ArmTool(int toolId) {
 }
 
 void TShotInteraction::SetToolCursor() {
+    FHover = -1;
     FShot.View()->SetViewCursor(
         ScreenCursor(FGesture.Armed() ? FGesture.ToolId() : TShot::PanCursor));
+}
+
+void TShotInteraction::SetHoverCursor(bool overObject) {
+    // Objects can be selected and dragged: the arrow; the bare canvas pans: the hand.
+    if (FHover == int(overObject)) return;
+    FHover = int(overObject);
+    FShot.View()->SetViewCursor(overObject ? QCursor(Qt::ArrowCursor)
+                                           : ScreenCursor(TShot::PanCursor));
 }
 
 void TShotInteraction::RememberSelection() {
@@ -73,6 +95,7 @@ void TShotInteraction::RememberSelection() {
 }
 
 void TShotInteraction::ReportGeometryChange() {
+    FHoldEnd->stop();
     TToolBase* object = FPressed;
     FPressed = nullptr;
     if (!object || object != FShot.Selection()) return;
@@ -82,7 +105,15 @@ void TShotInteraction::ReportGeometryChange() {
 
 void TShotInteraction::MouseDown(const TMouseArgs& args, TCustomLayer* layer) {
     if (FShot.View()->focusPolicy() != Qt::NoFocus) FShot.View()->setFocus();
-    if (args.Button == Qt::RightButton) return;
+    if (args.Button == Qt::RightButton) {
+        // The menu belongs to the object under the pointer (selected by its press).
+        FMenuOnRelease = layer && FShot.Selection() && !FGesture.Armed();
+        return;
+    }
+    if (args.Button == Qt::LeftButton) {
+        if (FHoldEnd->isActive()) ReportGeometryChange(); // the last key hold is a step
+        FLeftDown = true;
+    }
     const TFloatPoint p = FShot.ControlToBitmap({double(args.X), double(args.Y)});
     const int bx = int(std::lround(p.X)), by = int(std::lround(p.Y));
     switch (
@@ -110,7 +141,8 @@ void TShotInteraction::MouseDown(const TMouseArgs& args, TCustomLayer* layer) {
     }
 }
 
-void TShotInteraction::MouseMove(const TMouseArgs& args, TCustomLayer*) {
+void TShotInteraction::MouseMove(const TMouseArgs& args, TCustomLayer* layer) {
+    if (!FGesture.Armed() && !FGesture.Panning()) SetHoverCursor(layer != nullptr);
     if (FGesture.Dragging()) {
         TToolBase* object = FShot.FAddToolObject;
         if (!object) return;
@@ -137,47 +169,80 @@ void TShotInteraction::MouseMove(const TMouseArgs& args, TCustomLayer*) {
 
 void TShotInteraction::MouseUp(const TMouseArgs& args, TCustomLayer*) {
     if (args.Button == Qt::RightButton) {
-        if (FShot.Selection() && !FGesture.Armed()) {
+        if (std::exchange(FMenuOnRelease, false) && FShot.Selection() && !FGesture.Armed()) {
             const qreal dpr = FShot.View()->devicePixelRatioF();
             FObjectMenu->popup(
                 FShot.View()->mapToGlobal(QPoint(int(args.X / dpr), int(args.Y / dpr))));
         }
         return;
     }
-    if (FGesture.Armed() && FGesture.Release(args.Button)) {
+    if (args.Button != Qt::LeftButton) return;
+    // A gesture ended before its release (see EndGesture) leaves nothing to release.
+    if (!std::exchange(FLeftDown, false)) return;
+    if (FGesture.Release(args.Button)) {
         EndAddTool();
         return;
     }
     ReportGeometryChange();
 }
 
+void TShotInteraction::EndGesture() {
+    if (FLeftDown) {
+        FLeftDown = false;
+        TMouseArgs release;
+        release.Button = Qt::LeftButton;
+        if (FGesture.Release(Qt::LeftButton)) {
+            EndAddTool();
+            return;
+        }
+        TSelLayer* frame = FShot.SelLayer();
+        if (frame->IsDragging()) frame->MouseUp(release);
+        FShot.Layers().SetMouseListener(nullptr);
+    }
+    // A held arrow key, or the drag just ended.
+    ReportGeometryChange();
+}
+
 void TShotInteraction::EndAddTool() {
     TToolBase* object = FShot.FAddToolObject;
+    const int toolId = FShot.FAddToolID;
+    const bool keep = object && KeepsNewObject(object->Kind(), object->Location(), object->FPoints);
     FShot.FAddToolDragging = false;
+    if (keep) {
+        // Shadows are left out while an object is drawn out. (Should this fail, the object
+        // is still the gesture's, to be dropped.)
+        object->Changed();
+        object->PrepareShadow();
+        object->Changed();
+        FShot.UpdateSelLayer();
+    }
     FShot.FAddToolObject = nullptr;
     FShot.FAddToolMode = false;
     FShot.FAddToolID = 0;
-    SetToolCursor();
-    if (FShot.OnAddToolEnd) FShot.OnAddToolEnd(&FShot);
+    if (FKeepTool && toolId > 0) {
+        // Kept armed: the next press makes the next object of this tool.
+        ArmTool(toolId, true);
+    } else {
+        FKeepTool = false;
+        SetToolCursor();
+        if (FShot.OnAddToolEnd) FShot.OnAddToolEnd(&FShot);
+    }
     if (!object) return;
-    if (!KeepsNewObject(object->Kind(), object->Location(), object->FPoints)) {
+    if (!keep) {
         if (FShot.Selection() == object) FShot.DeleteSelected();
         return;
     }
-    // Shadows are left out while an object is drawn out.
-    object->Changed();
-    object->PrepareShadow();
-    object->Changed();
-    FShot.UpdateSelLayer();
     if (OnObjectAdded) OnObjectAdded(object);
     if (object->Kind() == TToolKind::tkText) static_cast<TToolText*>(object)->EditText();
 }
 
 void TShotInteraction::LayerMouseDown(TCustomLayer* layer, const TMouseArgs& args) {
-    if (FGesture.Armed() || args.Button == Qt::RightButton || !layer) return;
+    if (FGesture.Armed() || !layer) return;
     auto* tool = dynamic_cast<TToolBase*>(layer);
     if (!tool || tool == FShot.Selection()) return;
     FShot.SetSelection(tool);
+    // The right button selects what its menu is about, and drags nothing.
+    if (args.Button != Qt::LeftButton) return;
     // The selection frame, now on top, takes this same press: one press selects the
     // object and starts moving it.
     FShot.Layers().SetMouseListener(FShot.SelLayer());
@@ -191,8 +256,11 @@ bool TShotInteraction::Wheel(const TWheelArgs& args) {
 }
 
 bool TShotInteraction::KeyDown(const TKeyArgs& args) {
+    // Any other key ends a key hold first (Escape may take the selection away).
+    if (!IsArrowKey(args.Key) && FHoldEnd->isActive()) ReportGeometryChange();
     if (args.Key == Qt::Key_Escape) {
         if (FGesture.Armed() && !FGesture.Dragging()) {
+            FKeepTool = false;
             FGesture.Disarm();
             EndAddTool();
         } else {
@@ -200,17 +268,25 @@ bool TShotInteraction::KeyDown(const TKeyArgs& args) {
         }
         return true;
     }
+    if (!args.AutoRepeat && !FLeftDown) {
+        if (const int toolId = ToolForKey(args.Key, args.Shift)) {
+            ArmTool(toolId);
+            if (OnToolKey) OnToolKey(toolId);
+            return true;
+        }
+        if (args.Key == CursorKey &&
+            !(args.Shift & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            ToggleCursor();
+            return true;
+        }
+    }
     const bool arrow = IsArrowKey(args.Key);
     if (FShot.Selection()) {
         if (args.Key == Qt::Key_Delete) {
             DeleteSelection();
             return true;
         }
-        if (arrow && !args.AutoRepeat) {
-            RememberSelection();
-            FArrowModifiers = args.Shift;
-        }
-        return arrow;
+        return arrow && ArrowKeyDown(args);
     }
     if (!arrow) return false;
     if (args.AutoRepeat || !FShotFrame) return true; // the frame's timers repeat
@@ -222,24 +298,19 @@ bool TShotInteraction::KeyDown(const TKeyArgs& args) {
     return true;
 }
 
-bool TShotInteraction::KeyUp(const TKeyArgs& args) {
-    if (args.AutoRepeat) return true;
-    if (FShotFrame) {
-        FShotFrame->StopRepeat();
-        FShotFrame->FinishSteps();
-    }
+bool TShotInteraction::ArrowKeyDown(const TKeyArgs& args) {
+    // Every press moves or resizes, auto-repeated ones too; the hold is one step, taken
+    // at the release.
     TToolBase* object = FShot.Selection();
-    if (!object) return false;
-    // Ctrl or Shift may be let go a moment before the arrow key.
-    const bool arrow = IsArrowKey(args.Key);
-    if (!arrow) return false;
-    const Qt::KeyboardModifiers modifiers = args.Shift | FArrowModifiers;
-    FArrowModifiers = Qt::NoModifier;
+    Qt::KeyboardModifiers modifiers = args.Shift;
+    // No keyboard resize for what the mouse cannot resize either.
+    if (!ResizesByMouse(*object)) modifiers &= ~Qt::ShiftModifier;
     TFloatPoint shift;
     const TFloatRect l =
-        NudgeOnKeyUp(object->Location(), args.Key, modifiers, FShot.SelLayer()->MinWidth(),
-                     FShot.SelLayer()->MinHeight(), shift);
-    if (l == object->Location()) return false;
+        NudgeForKey(object->Location(), args.Key, modifiers, FShot.SelLayer()->MinWidth(),
+                    FShot.SelLayer()->MinHeight(), shift);
+    if (l == object->Location()) return true;
+    FHoldEnd->stop();
     if (!FPressed) RememberSelection();
     std::vector<TFloatPoint> points = object->FPoints;
     for (TFloatPoint& p : points)
@@ -251,8 +322,72 @@ bool TShotInteraction::KeyUp(const TKeyArgs& args) {
                          points.back().Y + (l.Bottom - object->Location().Bottom - shift.Y)};
     }
     FShot.SetObjectGeometry(object, l, points);
-    ReportGeometryChange();
     return true;
+}
+
+bool TShotInteraction::KeyUp(const TKeyArgs& args) {
+    if (args.AutoRepeat) return true;
+    if (FShotFrame) {
+        FShotFrame->StopRepeat();
+        FShotFrame->FinishSteps();
+    }
+    if (!IsArrowKey(args.Key)) return false;
+    // The end of a hold, unless a press follows at once; a press of the mouse on an
+    // object keeps its own step.
+    if (!FLeftDown && FPressed) FHoldEnd->start();
+    return FShot.Selection() != nullptr;
+}
+
+void TShotInteraction::ToggleCursor() {
+    const bool visible = !FShot.CursorVisible();
+    if (!visible && FShot.Selection() == FShot.CursorObj()) FShot.SetSelection(nullptr);
+    FShot.SetCursorVisible(visible);
+    FShot.View()->Changed();
+    if (FShotFrame) FShotFrame->Fill();
+    if (OnCursorVisibleChanged) OnCursorVisibleChanged(visible);
+}
+
+void TShotInteraction::GestureFailed() {
+    // The document goes back to where the gesture found it: a new object is dropped, a
+    // moved or resized one returns.
+    TToolBase* added = FShot.FAddToolObject;
+    const bool wasAdding = added || FGesture.Armed();
+    FShot.FAddToolObject = nullptr;
+    FShot.FAddToolDragging = false;
+    FKeepTool = false;
+    FLeftDown = false;
+    FGesture.Disarm();
+    TSelLayer* frame = FShot.SelLayer();
+    if (frame->IsDragging()) {
+        TMouseArgs release;
+        release.Button = Qt::LeftButton;
+        frame->MouseUp(release);
+    }
+    FShot.Layers().SetMouseListener(nullptr);
+    if (added) {
+        if (FShot.Selection() == added) FShot.SetSelection(nullptr);
+        FShot.Layers().Delete(added->Index());
+        FShot.UpdateCanvasDimensions();
+    }
+    if (TToolBase* object = std::exchange(FPressed, nullptr)) {
+        if (object == FShot.Selection() &&
+            !(object->Location() == FPressLocation && object->FPoints == FPressPoints)) {
+            try {
+                FShot.SetObjectGeometry(object, FPressLocation, FPressPoints);
+            } catch (const std::bad_alloc&) {
+                FShot.SetSelection(nullptr); // shown without its picture rather than not at all
+            }
+        }
+    }
+    if (wasAdding) EndAddTool();
+    FShot.View()->Changed();
+    const QString text =
+        added ? QStringLiteral("Not enough memory to draw the new object.\n\n"
+                               "It was left out; your annotations are as they were.")
+              : QStringLiteral("Not enough memory for this change.\n\n"
+                               "It was taken back; your annotations are as they were.");
+    // After the event: a modal box must not run inside the input handler.
+    QTimer::singleShot(0, &FShot, [text] { TMessageForm::Execute(text); });
 }
 
 void TShotInteraction::ObjectMenuPopup() {

@@ -16,6 +16,7 @@
 
 class QMenu;
 class QAction;
+class QTimer;
 class TShot;
 class TShotFrame;
 class TToolBase;
@@ -25,8 +26,13 @@ class TShotInteraction : public QObject {
 public:
     explicit TShotInteraction(TShot& shot);
 
-    // A tool button's click: the next press creates that tool's object.
-    void ArmTool(int toolId);
+    // A tool button's click: the next press creates that tool's object. keep: the tool
+    // stays armed after each object, until Escape or another tool.
+    void ArmTool(int toolId, bool keep = false);
+    bool KeepsTool() const { return FKeepTool; }
+    // Ends a gesture in progress as its release would (a drag of the mouse, a held
+    // arrow key): its change becomes one step before anything else is done or undone.
+    void EndGesture();
     const TViewGesture& Gesture() const { return FGesture; }
     // The shot frame the keys step through (while it is the frame shown).
     void SetShotFrame(TShotFrame* frame) { FShotFrame = frame; }
@@ -48,6 +54,10 @@ public:
     std::function<void(TToolBase* object, const TFloatRect& oldLocation,
                        const std::vector<TFloatPoint>& oldPoints)>
         OnGeometryChanged;
+    // A tool key armed the tool (for its button).
+    std::function<void(int toolId)> OnToolKey;
+    // The cursor key showed or hid the cursor object.
+    std::function<void(bool visible)> OnCursorVisibleChanged;
 
 private:
     void MouseDown(const TMouseArgs& args, TCustomLayer* layer);
@@ -59,8 +69,12 @@ private:
     bool KeyUp(const TKeyArgs& args);
     void EndAddTool();
     void SetToolCursor();
+    void SetHoverCursor(bool overObject);
     void RememberSelection();
     void ReportGeometryChange();
+    bool ArrowKeyDown(const TKeyArgs& args);
+    void ToggleCursor();
+    void GestureFailed();
 
     TShot& FShot;
     TViewGesture FGesture;
@@ -70,6 +84,14 @@ private:
     TToolBase* FPressed = nullptr;
     TFloatRect FPressLocation;
     std::vector<TFloatPoint> FPressPoints;
-    // The modifiers held when the arrow key went down.
-    Qt::KeyboardModifiers FArrowModifiers;
+    // A left press began a gesture that is neither released nor ended.
+    bool FLeftDown = false;
+    // The right press landed on an object: its release opens the menu.
+    bool FMenuOnRelease = false;
+    bool FKeepTool = false;
+    // The cursor shown while hovering: -1 not set, 0 the pan hand, 1 the arrow.
+    int FHover = -1;
+    // Runs out a moment after an arrow key's release: a press before then (the
+    // keyboard's auto-repeat may show as release and press) continues the same hold.
+    QTimer* FHoldEnd;
 };

@@ -42,8 +42,8 @@ constexpr TSendToDestination kSendDest[] = {
     TSendToDestination::destPrinter,   TSendToDestination::destProgram,
 };
 constexpr TButtonInfo kToolButtons[] = {
-    {"tool-arrow", "Arrow", ""}, {"tool-shape", "Shape", ""}, {"tool-sequence", "Sequence", ""},
-    {"tool-text", "Text", ""},   {"tool-blur", "Blur", ""},
+    {"tool-arrow", "Arrow", "A"}, {"tool-shape", "Shape", "S"}, {"tool-sequence", "Sequence", "N"},
+    {"tool-text", "Text", "T"},   {"tool-blur", "Blur", "B"},
 };
 
 TToolBtn* MakeBtn(QWidget* parent, const TButtonInfo& info, int x, int y, int w, int h) {
@@ -199,6 +199,11 @@ void TEditorForm::BuildToolColumn(QWidget* column) {
         b->SetAllowAllUp(true);
         b->Tag = i + 1;
         b->OnClick = [this](TToolBtn* sender) { ToolBtn5Click(sender); };
+        // A double click keeps the tool armed from object to object.
+        b->OnDblClick = [this](TToolBtn* sender) {
+            sender->SetDown(true);
+            FInteraction->ArmTool(sender->Tag, true);
+        };
         ToolBtn[i] = b;
     }
 }
@@ -275,10 +280,15 @@ void TEditorForm::AddShortcuts() {
     };
     for (const auto& k : keys) {
         auto* sc = new QShortcut(k.Keys, this);
-        if (k.Redo)
-            connect(sc, &QShortcut::activated, FUndo, &QUndoStack::redo);
-        else
-            connect(sc, &QShortcut::activated, FUndo, &QUndoStack::undo);
+        const bool redo = k.Redo;
+        connect(sc, &QShortcut::activated, this, [this, redo] {
+            // A drag or a held key in progress first becomes its own step.
+            if (FInteraction) FInteraction->EndGesture();
+            if (redo)
+                FUndo->redo();
+            else
+                FUndo->undo();
+        });
     }
 }
 
@@ -290,6 +300,10 @@ void TEditorForm::ConnectHistory() {
                                              const std::vector<TFloatPoint>& points) {
         FUndo->push(new TGeometryCommand(*FShot, object, {location, points},
                                          {object->Location(), object->FPoints}));
+    };
+    FInteraction->OnToolKey = [this](int toolId) { ToolBtn[toolId - 1]->SetDown(true); };
+    FInteraction->OnCursorVisibleChanged = [this](bool visible) {
+        FUndo->push(new TCursorVisibleCommand(*FShot, visible));
     };
     FInteraction->OnDeleteSelected = [this] {
         FUndo->push(new TDeleteObjectCommand(*FShot, FShot->Selection()));

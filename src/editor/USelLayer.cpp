@@ -49,7 +49,7 @@ void TSelLayer::MouseDown(const TMouseArgs& args) {
         return;
     }
     TRubberbandLayer::MouseDown(args);
-    if (IsDragging() && ChildHasPoints()) {
+    if (args.Button == Qt::LeftButton && IsDragging() && ChildHasPoints()) {
         FOldPoints = child->FPoints;
         FMouseDownX = args.X;
         FMouseDownY = args.Y;
@@ -84,6 +84,7 @@ void TSelLayer::MouseMove(const TMouseArgs& args) {
 void TSelLayer::MouseUp(const TMouseArgs& args) {
     const bool dragged = IsDragging();
     TRubberbandLayer::MouseUp(args);
+    if (IsDragging()) return; // another button than the dragging one
     FOldPoints.clear();
     // The shadow left out during the drag, rebuilt for the final size.
     if (TToolBase* child = ChildTool(); child && dragged) child->PrepareShadow();

@@ -118,10 +118,11 @@ TToolBase* TShot::AddTool(int x, int y) {
         break;
     }
     if (object) {
+        // Set first: a picture that cannot be made leaves it to the gesture to drop.
+        FAddToolObject = object;
         if (object->FPoints.empty()) object->SetLocation(at);
         object->PrepareBitmap();
         object->Changed();
-        FAddToolObject = object;
         SetSelection(object);
     }
     FCursorObj->BringToFront();

@@ -62,6 +62,7 @@ TShotFrame::TShotFrame(QWidget* panel, TShot* shot, const TShotSource& source)
     clbBackgroundColor->OnColorSelected = [this](TColorBtn*) { clbBackgroundColorColorSelected(); };
     btCursor = framectl::MakeButton(panel3, QStringLiteral("cursor"),
                                     QStringLiteral("Include Cursor"), 1, true);
+    btCursor->setToolTip(QStringLiteral("Include Cursor (C)")); // the view's key
     btCursor->setFixedSize(28, 25);
     btCursor->move(71, 3);
     btCursor->OnClick = [this](TToolBtn*) { btCursorClick(); };

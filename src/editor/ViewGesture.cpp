@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 void TViewGesture::Arm(int toolId) {
     FToolId = toolId;
@@ -113,8 +114,8 @@ std::vector<int> CaptureStepsForKey(int key, Qt::KeyboardModifiers modifiers) {
     return steps;
 }
 
-TFloatRect NudgeOnKeyUp(const TFloatRect& location, int key, Qt::KeyboardModifiers modifiers,
-                        double minWidth, double minHeight, TFloatPoint& shift) {
+TFloatRect NudgeForKey(const TFloatRect& location, int key, Qt::KeyboardModifiers modifiers,
+                       double minWidth, double minHeight, TFloatPoint& shift) {
     TFloatRect l = location;
     shift = {0, 0};
     if (modifiers & Qt::ControlModifier) {
@@ -155,4 +156,15 @@ TFloatRect NudgeOnKeyUp(const TFloatRect& location, int key, Qt::KeyboardModifie
         }
     }
     return l;
+}
+
+bool ResizesByMouse(const TToolBase& object) {
+    return object.FAllowResize || !object.FPoints.empty();
+}
+
+int ToolForKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    for (int i = 0; i < int(std::size(ToolKeys)); ++i)
+        if (key == ToolKeys[i]) return i + 1;
+    return 0;
 }

@@ -75,8 +75,19 @@ TObjectMenuRules ObjectMenuRules(bool hasSelection, bool canDelete, TToolKind ki
 // first; none for other keys.
 std::vector<int> CaptureStepsForKey(int key, Qt::KeyboardModifiers modifiers);
 
-// The selection's location after the release of an arrow key: Ctrl moves it one pixel
-// (shift receives the move, for the points), then Shift resizes it from the bottom-right,
-// never below minWidth x minHeight. Unchanged for other keys.
-TFloatRect NudgeOnKeyUp(const TFloatRect& location, int key, Qt::KeyboardModifiers modifiers,
-                        double minWidth, double minHeight, TFloatPoint& shift);
+// The selection's location after one press of an arrow key (auto-repeated ones too):
+// Ctrl moves it one pixel (shift receives the move, for the points), then Shift resizes
+// it from the bottom-right, never below minWidth x minHeight. Unchanged for other keys.
+TFloatRect NudgeForKey(const TFloatRect& location, int key, Qt::KeyboardModifiers modifiers,
+                       double minWidth, double minHeight, TFloatPoint& shift);
+
+// Whether the mouse can change the object's size: through its frame's size handles or,
+// for an object drawn from points, by moving a point. The keyboard resizes only these.
+bool ResizesByMouse(const TToolBase& object);
+
+// The keys that arm the tools while the view has the focus, by tool id (1 to 5), and
+// the key that shows or hides the cursor object.
+constexpr Qt::Key ToolKeys[] = {Qt::Key_A, Qt::Key_S, Qt::Key_N, Qt::Key_T, Qt::Key_B};
+constexpr Qt::Key CursorKey = Qt::Key_C;
+// The tool id a key press arms (without Ctrl, Alt or Meta), or 0.
+int ToolForKey(int key, Qt::KeyboardModifiers modifiers);

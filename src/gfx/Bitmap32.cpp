@@ -82,6 +82,8 @@ void Bitmap32::Release() {
 void Bitmap32::Reserve(std::size_t pixels) {
     if (pixels <= FCapacity) return;
     Release();
+    // Should the allocation fail, the picture is left empty, never sized over no memory.
+    FWidth = FHeight = 0;
     const std::size_t bytes = pixels * sizeof(TColor32);
     if (bytes >= kMapThresholdBytes) {
         const std::size_t len = RoundUp(bytes, kHugePage);

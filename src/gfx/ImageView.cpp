@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -282,10 +283,21 @@ TMouseArgs TImageView::Args(const QMouseEvent* event, bool doubleClick) const {
             qRound(event->position().y() * dpr)};
 }
 
+template <class F> void TImageView::Guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const std::bad_alloc&) {
+        if (!OnOutOfMemory) throw;
+        OnOutOfMemory();
+    }
+}
+
 void TImageView::MouseDownAt(const QMouseEvent* event, bool doubleClick) {
     const TMouseArgs args = Args(event, doubleClick);
-    TCustomLayer* layer = FLayers.MouseDown(args);
-    if (OnMouseDown) OnMouseDown(args, layer);
+    Guarded([&] {
+        TCustomLayer* layer = FLayers.MouseDown(args);
+        if (OnMouseDown) OnMouseDown(args, layer);
+    });
 }
 
 void TImageView::mousePressEvent(QMouseEvent* event) {
@@ -298,37 +310,42 @@ void TImageView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TImageView::mouseMoveEvent(QMouseEvent* event) {
     const TMouseArgs args = Args(event, false);
-    TCustomLayer* layer = FLayers.MouseMove(args);
-    if (OnMouseMove) OnMouseMove(args, layer);
-    UpdateCursor(layer);
+    Guarded([&] {
+        TCustomLayer* layer = FLayers.MouseMove(args);
+        if (OnMouseMove) OnMouseMove(args, layer);
+        UpdateCursor(layer);
+    });
 }
 
 void TImageView::mouseReleaseEvent(QMouseEvent* event) {
     const TMouseArgs args = Args(event, false);
-    TCustomLayer* layer = FLayers.MouseUp(args);
-    if (OnMouseUp) OnMouseUp(args, layer);
+    Guarded([&] {
+        TCustomLayer* layer = FLayers.MouseUp(args);
+        if (OnMouseUp) OnMouseUp(args, layer);
+    });
 }
 
 void TImageView::wheelEvent(QWheelEvent* event) {
     const qreal dpr = devicePixelRatioF();
     const TWheelArgs args{event->angleDelta().y(), event->modifiers(),
                           qRound(event->position().x() * dpr), qRound(event->position().y() * dpr)};
-    if (OnMouseWheel && OnMouseWheel(args))
-        event->accept();
-    else
-        event->ignore();
+    bool handled = false;
+    Guarded([&] { handled = OnMouseWheel && OnMouseWheel(args); });
+    event->setAccepted(handled);
 }
 
 void TImageView::keyPressEvent(QKeyEvent* event) {
-    if (OnKeyDown && OnKeyDown({event->key(), event->modifiers(), event->isAutoRepeat()}))
-        event->accept();
-    else
-        event->ignore();
+    bool handled = false;
+    Guarded([&] {
+        handled = OnKeyDown && OnKeyDown({event->key(), event->modifiers(), event->isAutoRepeat()});
+    });
+    event->setAccepted(handled);
 }
 
 void TImageView::keyReleaseEvent(QKeyEvent* event) {
-    if (OnKeyUp && OnKeyUp({event->key(), event->modifiers(), event->isAutoRepeat()}))
-        event->accept();
-    else
-        event->ignore();
+    bool handled = false;
+    Guarded([&] {
+        handled = OnKeyUp && OnKeyUp({event->key(), event->modifiers(), event->isAutoRepeat()});
+    });
+    event->setAccepted(handled);
 }

@@ -111,6 +111,10 @@ public:
     std::function<bool(const TKeyArgs&)> OnKeyUp;
     // After each frame reached the window.
     std::function<void()> OnPainted;
+    // A mouse, wheel or key handler ran out of memory: the failure ends here instead
+    // of unwinding through the event loop, and this takes back what the input began.
+    // Without it the failure goes on.
+    std::function<void()> OnOutOfMemory;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -133,6 +137,7 @@ private:
     void UpdateCursor(TCustomLayer* layer);
     void MouseDownAt(const QMouseEvent* event, bool doubleClick);
     TMouseArgs Args(const QMouseEvent* event, bool doubleClick) const;
+    template <class F> void Guarded(F&& handler);
 
     Bitmap32 FBitmap;
     Bitmap32 FBuffer;

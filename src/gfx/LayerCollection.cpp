@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QWidget>
+
 TLayerCollection::~TLayerCollection() {
     FMouseListener = nullptr;
     OnChange = nullptr; // nothing to repaint any more
@@ -55,6 +57,11 @@ void TLayerCollection::Move(int from, int to) {
     FItems.erase(FItems.begin() + from);
     FItems.insert(FItems.begin() + to, std::move(layer));
     if (Items(to)->Visible()) Items(to)->Changed();
+}
+
+double TLayerCollection::PixelRatio() const {
+    const auto* view = qobject_cast<const QWidget*>(FOwner);
+    return view ? view->devicePixelRatioF() : 1.0;
 }
 
 void TLayerCollection::SetViewport(double scale, double shiftX, double shiftY) {

@@ -23,6 +23,9 @@ public:
 
     QObject* Owner() const { return FOwner; }
     void SetOwner(QObject* owner) { FOwner = owner; }
+    // Device pixels per logical pixel of the owning view (1 without one): what layers
+    // draw at a fixed screen size, such as handles, is that many times larger.
+    double PixelRatio() const;
 
     // Creates a layer on top and returns it; the collection owns it.
     template <class T, class... A> T* Add(A&&... args) {

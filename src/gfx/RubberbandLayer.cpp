@@ -2,6 +2,8 @@
 
 #include "gfx/LayerCollection.h"
 
+#include <cmath>
+
 namespace {
 // The frame line's stipple: white, white, black, black, one step per pixel.
 constexpr TColor32 kStipple[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000, 0xFF000000};
@@ -40,6 +42,11 @@ void TRubberbandLayer::SetChildLayer(TPositionedLayer* child) {
     Changed();
 }
 
+int TRubberbandLayer::HandleSize() const {
+    const double ratio = LayerCollection() ? LayerCollection()->PixelRatio() : 1.0;
+    return int(std::lround(FHandleSize * ratio));
+}
+
 void TRubberbandLayer::SetHandles(TRubberbandHandles handles) {
     if (handles == FHandles) return;
     FHandles = handles;
@@ -58,7 +65,7 @@ void TRubberbandLayer::LayerRemoved(TCustomLayer* layer) {
 }
 
 TDragState TRubberbandLayer::DragStateAt(int x, int y) {
-    return DragStateOnRect(GetAdjustedLocation().Rounded(), x, y, FHandles, FHandleSize + 1);
+    return DragStateOnRect(GetAdjustedLocation().Rounded(), x, y, FHandles, HandleSize() + 1);
 }
 
 bool TRubberbandLayer::HitTest(int x, int y) const {
@@ -67,7 +74,7 @@ bool TRubberbandLayer::HitTest(int x, int y) const {
 
 std::optional<TRect> TRubberbandLayer::PaintBounds() const {
     const TRect r = *TPositionedLayer::PaintBounds();
-    const int d = FHandleSize + 1;
+    const int d = HandleSize() + 1;
     return TRect{r.Left - d, r.Top - d, r.Right + d, r.Bottom + d};
 }
 
@@ -96,7 +103,8 @@ std::optional<QCursor> TRubberbandLayer::CursorFor(TDragState state) const {
 }
 
 void TRubberbandLayer::MouseDown(const TMouseArgs& args) {
-    if (!FIsDragging) {
+    // Only the left button drags; the others leave the frame where it is.
+    if (!FIsDragging && args.Button == Qt::LeftButton) {
         FDragState = DragStateAt(args.X, args.Y);
         FIsDragging = FDragState != TDragState::dsNone;
         if (FIsDragging) {
@@ -129,13 +137,16 @@ void TRubberbandLayer::MouseMove(const TMouseArgs& args) {
 }
 
 void TRubberbandLayer::MouseUp(const TMouseArgs& args) {
-    FIsDragging = false;
-    FDragState = TDragState::dsNone;
+    if (args.Button == Qt::LeftButton) {
+        FIsDragging = false;
+        FDragState = TDragState::dsNone;
+    }
     TPositionedLayer::MouseUp(args);
 }
 
 void TRubberbandLayer::PaintHandle(Bitmap32& buffer, const TRect& clip, int x, int y) const {
-    const TRect h{x - FHandleSize, y - FHandleSize, x + FHandleSize, y + FHandleSize};
+    const int size = HandleSize();
+    const TRect h{x - size, y - size, x + size, y + size};
     buffer.FillRect(h.Intersected(clip), FHandleFill);
     const TRect k = clip.Intersected(buffer.BoundsRect());
     for (int i = h.Left; i < h.Right; ++i)

@@ -18,7 +18,9 @@ public:
 
     TRubberbandHandles Handles() const { return FHandles; }
     void SetHandles(TRubberbandHandles handles);
-    int HandleSize() const { return FHandleSize; }
+    // Half the side of a handle in device pixels: 3 logical pixels at the view's pixel
+    // ratio.
+    int HandleSize() const;
     TColor32 HandleFill() const { return FHandleFill; }
     TColor32 HandleFrame() const { return FHandleFrame; }
     double MinWidth() const { return FMinWidth; }

@@ -1,6 +1,7 @@
 // The shot view: its layer stack, frame and scroll bars, coordinates, selection,
 // deletion, arrangement, cursor object and flattening.
 #include "TestTools.h"
+#include "support/TestUtil.h"
 
 #include "editor/UShot.h"
 #include "editor/UShotInfo.h"
@@ -208,4 +209,37 @@ TEST_F(ShotView, CanvasImageDeselectsAndFlattensTheWholeCanvas) {
     EXPECT_EQ(out.Pixel(0, 20), 0xFF00A000u);
     EXPECT_EQ(out.Pixel(60, 100), 0xFF808080u);
     EXPECT_EQ(Shot->GetCanvasRect(), (TRect{-30, 0, 800, 600}));
+}
+
+namespace {
+// The selection frame's handles are 3 logical pixels around their centre at any
+// device pixel ratio: drawn so and grabbed so.
+void ExpectHandlesAtPixelRatio(TShot& shot, TTestTool* t) {
+    shot.SetSelection(t);
+    const int k = qRound(shot.View()->devicePixelRatioF());
+    const int s = 3 * k;
+    EXPECT_EQ(shot.SelLayer()->HandleSize(), s);
+    const TRect c = shot.BitmapToControl(t->Location()).Rounded();
+    const QImage image = shot.View()->grab().toImage();
+    ASSERT_EQ(image.width(), shot.View()->ViewWidth());
+    EXPECT_EQ(image.pixel(c.Left - s + 1, c.Top - s + 1), 0xFFFFFFFFu); // inside the handle
+    EXPECT_EQ(image.pixel(c.Left - s, c.Top), 0xFF000000u);             // its outline
+    EXPECT_NE(image.pixel(c.Left - s - 1, c.Top), 0xFF000000u);
+    EXPECT_EQ(shot.SelLayer()->DragStateAt(c.Left - s, c.Top - s), TDragState::dsSizeTL);
+    EXPECT_EQ(shot.SelLayer()->DragStateAt(c.Left - s - 2, c.Top - s - 2), TDragState::dsNone);
+}
+} // namespace
+
+TEST_F(ShotView, SelectionHandlesAreThreePixelsAtScaleOne) {
+    ExpectHandlesAtPixelRatio(*Shot, Add({100, 100, 200, 180}));
+}
+
+// Runs the test below in a child process whose Qt scales by 2.
+TEST(ShotViewScaled, SelectionHandlesFollowTheDevicePixelRatio) {
+    EXPECT_TRUE(RunOneTestScaledByTwo("ShotView.DISABLED_HiDpi*"));
+}
+
+TEST_F(ShotView, DISABLED_HiDpiSelectionHandlesAreSixDevicePixels) {
+    ASSERT_EQ(Shot->View()->devicePixelRatioF(), 2.0);
+    ExpectHandlesAtPixelRatio(*Shot, Add({100, 100, 200, 180}));
 }

@@ -110,17 +110,17 @@ TEST(ViewGesture, KeyboardNudgeAndResize) {
     TFloatPoint shift;
     TFloatRect l{10, 10, 22, 30}; // 12 wide
     for (double width : {11.0, 10.0, 10.0}) {
-        l = NudgeOnKeyUp(l, Qt::Key_Left, Qt::ShiftModifier, 10, 10, shift);
+        l = NudgeForKey(l, Qt::Key_Left, Qt::ShiftModifier, 10, 10, shift);
         EXPECT_DOUBLE_EQ(l.Width(), width);
     }
-    EXPECT_EQ(NudgeOnKeyUp({0, 0, 20, 20}, Qt::Key_Down, Qt::ShiftModifier, 10, 10, shift),
+    EXPECT_EQ(NudgeForKey({0, 0, 20, 20}, Qt::Key_Down, Qt::ShiftModifier, 10, 10, shift),
               (TFloatRect{0, 0, 20, 21}));
-    EXPECT_EQ(NudgeOnKeyUp({0, 0, 20, 20}, Qt::Key_Right, Qt::ControlModifier, 10, 10, shift),
+    EXPECT_EQ(NudgeForKey({0, 0, 20, 20}, Qt::Key_Right, Qt::ControlModifier, 10, 10, shift),
               (TFloatRect{1, 0, 21, 20}));
     EXPECT_EQ(shift, (TFloatPoint{1, 0}));
-    EXPECT_EQ(NudgeOnKeyUp({5, 5, 20, 20}, Qt::Key_Up, Qt::ControlModifier, 10, 10, shift),
+    EXPECT_EQ(NudgeForKey({5, 5, 20, 20}, Qt::Key_Up, Qt::ControlModifier, 10, 10, shift),
               (TFloatRect{5, 4, 20, 19}));
-    EXPECT_EQ(NudgeOnKeyUp({5, 5, 20, 20}, Qt::Key_Up, Qt::NoModifier, 10, 10, shift),
+    EXPECT_EQ(NudgeForKey({5, 5, 20, 20}, Qt::Key_Up, Qt::NoModifier, 10, 10, shift),
               (TFloatRect{5, 5, 20, 20}));
 }
 
@@ -155,4 +155,15 @@ TEST(CaptureStep, LimitsEdgesTranslationAndScrollTargets) {
     EXPECT_EQ(r.Right, 149);
     EXPECT_EQ(s.ScrollX, 200);
     EXPECT_EQ(s.ScrollY, 50);
+}
+
+TEST(ViewGesture, ToolKeysWithoutCtrlAltOrMeta) {
+    EXPECT_EQ(ToolForKey(Qt::Key_A, Qt::NoModifier), 1);
+    EXPECT_EQ(ToolForKey(Qt::Key_S, Qt::NoModifier), 2);
+    EXPECT_EQ(ToolForKey(Qt::Key_N, Qt::NoModifier), 3);
+    EXPECT_EQ(ToolForKey(Qt::Key_T, Qt::ShiftModifier), 4);
+    EXPECT_EQ(ToolForKey(Qt::Key_B, Qt::NoModifier), 5);
+    EXPECT_EQ(ToolForKey(CursorKey, Qt::NoModifier), 0);
+    EXPECT_EQ(ToolForKey(Qt::Key_S, Qt::ControlModifier), 0); // Send to File
+    EXPECT_EQ(ToolForKey(Qt::Key_A, Qt::AltModifier), 0);
 }
