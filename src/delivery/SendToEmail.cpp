@@ -8,10 +8,13 @@
 
 #include <QProcess>
 
-bool SendToEmail() {
+bool SendToEmail(QString& AWhy) {
     const QString folder = PrepareShotTempFolder();
     const QString file = folder + QStringLiteral("shot.png");
-    if (folder.isEmpty() || !SaveImageFile(OutputImage, file)) return false;
+    if (folder.isEmpty() || !SaveImageFile(OutputImage, file)) {
+        AWhy = QStringLiteral("The picture could not be written for the message");
+        return false;
+    }
 
     // Every value follows its option, so a recipient or subject starting with "-"
     // cannot pass for an option, and xdg-email escapes each one into the mailto URI.
@@ -22,5 +25,6 @@ bool SendToEmail() {
     if (!Config.DstEmailRecipient.isEmpty())
         args << QStringLiteral("--to") << Config.DstEmailRecipient;
     // The mail program may run for as long as the user writes: do not wait for it.
+    AWhy = QStringLiteral("No mail program could be started (xdg-email)");
     return QProcess::startDetached(QStringLiteral("xdg-email"), args);
 }

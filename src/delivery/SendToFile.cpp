@@ -15,11 +15,13 @@
 #include <set>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 namespace {
 
@@ -126,12 +128,26 @@ std::optional<QString> PromptFileName() {
     return ChangeFileExt(chosen, FileExtension(ext));
 }
 
+// Why a file could not be written into the folder, as far as can be told afterwards.
+QString WriteFailure(const QString& folder, const QString& fileName) {
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return QStringLiteral("The folder %1 is not writable").arg(folder);
+    // The picture uncompressed, and room for the file system's own blocks: a file that
+    // failed with less free space than that most likely did not fit.
+    const qint64 needed = qint64(OutputImage.Width()) * OutputImage.Height() * 4 + 64 * 1024;
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() < needed)
+        return QStringLiteral("There is not enough space in the folder %1").arg(folder);
+    return QStringLiteral("%1 could not be saved").arg(QFileInfo(fileName).fileName());
+}
+
 } // namespace
 
-bool SendToFile() {
+bool SendToFile(QString& AWhy) {
     if (!QFileInfo(Config.DstFilePath).isDir()) {
         TMessageForm::Execute(
             QStringLiteral("The output folder does not exist : \r\n%1").arg(Config.DstFilePath));
+        AWhy = QStringLiteral("The folder %1 does not exist").arg(Config.DstFilePath);
         return false;
     }
     const QString folder = WithSlash(Config.DstFilePath);
@@ -148,6 +164,7 @@ bool SendToFile() {
             break;
         }
         TNotifyForm::Execute(QStringLiteral("Cancelled"), 2);
+        AWhy = QStringLiteral("Cancelled");
         return false;
     case TFileMethod::fileFixed:
         fileName = folder + FileStub(Config.DstFileStub) + ext;
@@ -161,6 +178,7 @@ bool SendToFile() {
     if (SaveImageFile(OutputImage, fileName, replace)) return true;
     TMessageForm::Execute(
         QStringLiteral("%1 could not be saved.").arg(QFileInfo(fileName).fileName()));
-    TNotifyForm::Execute(QStringLiteral("Could not be sent"), 2);
+    AWhy = WriteFailure(QFileInfo(fileName).absolutePath(), fileName);
+    ReportSendFailure(AWhy);
     return false;
 }

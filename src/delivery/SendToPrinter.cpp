@@ -9,12 +9,18 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-bool SendToPrinter() {
+bool SendToPrinter(QString& AWhy) {
     // QPrinter quietly falls back to some other queue for an unknown name, so the
     // name is looked up first.
     QPrinterInfo info = QPrinterInfo::printerInfo(Config.DstPrinterName);
     if (info.isNull()) info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return false;
+    if (info.isNull()) {
+        AWhy = QPrinterInfo::availablePrinterNames().isEmpty()
+                   ? QStringLiteral("No printer is installed")
+                   : QStringLiteral("No printer is chosen and there is no default printer");
+        return false;
+    }
+    AWhy = QStringLiteral("The printer %1 did not take the page").arg(info.printerName());
 
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Kapto"));

@@ -3,6 +3,7 @@
 #include "core/SharedImages.h"
 #include "core/UCommon.h"
 #include "core/UUtils.h"
+#include "delivery/BackgroundUpload.h"
 #include "delivery/UAskFilename.h"
 #include "delivery/UNotify.h"
 #include "delivery/UUploader.h"
@@ -36,10 +37,11 @@ void Status(const QString& info, int percent) {
     if (NotifyForm) NotifyForm->UpdateInfo(info, percent);
 }
 
-// Lets the toast show a status for a moment while staying responsive.
-void Pause(int ms) {
+// Lets the toast show a status for a moment while staying responsive; with
+// AUntilClick a click on the toast ends the moment early.
+void Pause(int ms, bool AUntilClick = false) {
     const QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
+    while (!deadline.hasExpired() && !(AUntilClick && NotifyForm && NotifyForm->Tag != 0)) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(std::min<qint64>(10, std::max<qint64>(0, deadline.remainingTime())));
     }
@@ -67,13 +69,18 @@ std::optional<QString> UploadName() {
     return name;
 }
 
-// Writes the shot into the private shot folder; "" when that fails. A name that
-// would leave the folder, or that the uploader would refuse, is refused here: the
-// file must be a fresh copy of this shot, never an older file the upload would then
-// send in its place, and none is left behind for a name that cannot be sent.
+// A name that would leave the shot folder, or that the uploader would refuse.
+bool UnusableName(const QString& name) {
+    return name.contains(u'/') || HasControlCharacter(name);
+}
+
+// Writes the shot into the private shot folder; "" when that fails. An unusable name
+// is refused here: the file must be a fresh copy of this shot, never an older file
+// the upload would then send in its place, and none is left behind for a name that
+// cannot be sent.
 QString WriteShot(const QString& name) {
     const QString folder = PrepareShotTempFolder();
-    if (folder.isEmpty() || name.contains(u'/') || HasControlCharacter(name)) return {};
+    if (folder.isEmpty() || UnusableName(name)) return {};
     const QString file = folder + name + QStringLiteral(".png");
     return SaveImageFile(OutputImage, file) ? file : QString();
 }
@@ -108,24 +115,41 @@ void ShowUploadProgress(const QString& Info, int Percent, bool& Cancel) {
     if (NotifyForm->Tag != 0) Cancel = true;
 }
 
-void UploadToFTP() {
+bool UploadToFTP() {
     const std::optional<QString> name = UploadName();
     if (!name) {
         Status(QStringLiteral("Cancelled"), -1);
         Pause(400);
-        return;
+        return true;
     }
     const QString file = WriteShot(*name);
     bool uploaded = false;
+    QString why = QStringLiteral("Upload failed");
+    if (file.isEmpty())
+        why = UnusableName(*name)
+                  ? QStringLiteral("Upload failed: The name cannot be used on the server")
+                  : QStringLiteral("Upload failed: The picture could not be written");
     if (!file.isEmpty()) {
         const std::unique_ptr<TUploader> uploader = MakeUploader(Config.DstFTP);
-        uploaded = uploader->UploadFiles({file}, 0, 100, ShowUploadProgress);
+        TUploadRun run;
+        run.OnProgress = ShowUploadProgress;
+        // A click on the toast at any stage, also while a silent server is waited for.
+        run.CancelRequested = [] { return NotifyForm && NotifyForm->Tag != 0; };
+        const TUploadEnd end = RunUploadInBackground(*uploader, {file}, 0, 100, run);
+        if (end == TUploadEnd::Interrupted) return false;
+        for (const auto& [kind, text] : run.Texts)
+            TUploader::ShowText(kind, text);
+        uploaded = end == TUploadEnd::Done;
+        if (!uploader->FailureReason().isEmpty())
+            why = QStringLiteral("Upload failed: ") + uploader->FailureReason();
     }
     if (uploaded) {
         // Plain concatenation: the prefix is the address of the remote folder.
         HandOnAddress(Config.DstFTPPrefix + *name + QStringLiteral(".png"));
     } else {
-        Status(QStringLiteral("Upload failed"), -1);
-        Pause(600);
+        Status(why, -1);
+        // Long enough to read why, unless the user cancelled or clicks it away.
+        Pause(TNotifyForm::FailureRestMs, true);
     }
+    return true;
 }

@@ -18,6 +18,7 @@ namespace {
 constexpr int FormWidth = 199;
 constexpr int FormHeight = 27;
 constexpr int BarHeight = 5;
+constexpr int TextMargin = 8; // each side of a text that widens the strip
 const QColor Yellow(255, 255, 0);
 const QColor ErrorRed(255, 0, 0);
 const QColor BarGrey(0x19, 0x19, 0x19);
@@ -66,17 +67,19 @@ TNotifyForm::TNotifyForm(QWidget* AParent)
     SetColors(Yellow, Qt::black);
 }
 
-void TNotifyForm::Execute(const QString& Info, int Mode, const TNotifyCallback& ACallBack) {
+void TNotifyForm::Execute(const QString& Info, int Mode, const TNotifyCallback& ACallBack,
+                          int ARestMs) {
     auto form = std::make_unique<TNotifyForm>();
     TNotifyForm* outer = NotifyForm;
     NotifyForm = form.get();
     form->FCallBack = ACallBack;
-    form->lbInfo->setText(Info);
+    form->FRestMs = ARestMs;
     if (Mode == 2) form->SetColors(ErrorRed, Qt::white);
 
     const QScreen* screen = PointerScreen();
     const QRect monitor = screen ? screen->geometry() : QRect();
     form->FOrigin = QPoint(monitor.x() + (monitor.width() - FormWidth) / 2, monitor.y());
+    form->SetInfo(Info);
     form->move(form->FOrigin + QPoint(0, form->FSlide.Top()));
 
     form->Timer->start();
@@ -86,7 +89,7 @@ void TNotifyForm::Execute(const QString& Info, int Mode, const TNotifyCallback& 
 }
 
 void TNotifyForm::UpdateInfo(const QString& Info, int Percent) {
-    lbInfo->setText(Info);
+    SetInfo(Info);
     if (Percent < 0)
         SetColors(ErrorRed, Qt::white);
     else
@@ -114,11 +117,27 @@ void TNotifyForm::TimerTimer() {
     update();
 }
 
-// Half a second at rest, staying responsive, then the callback with the timer off
-// so that it cannot run twice, then the slide-out.
+// The text, widening the strip (about its centre) when it does not fit.
+void TNotifyForm::SetInfo(const QString& Info) {
+    lbInfo->setText(Info);
+    const QScreen* screen = this->screen();
+    const int most = screen ? screen->geometry().width() : FormWidth;
+    const int wanted = lbInfo->fontMetrics().horizontalAdvance(Info) + 2 * TextMargin;
+    const int width = std::clamp(wanted, FormWidth, std::max(FormWidth, most));
+    if (width == this->width()) return;
+    const int centre = FOrigin.x() + this->width() / 2;
+    setFixedSize(width, FormHeight);
+    lbInfo->setGeometry(0, 5, width, FormHeight - BarHeight - 5);
+    Shape->setGeometry(0, FormHeight - BarHeight, width, BarHeight);
+    FOrigin.setX(centre - width / 2);
+    if (isVisible()) move(FOrigin.x(), y());
+}
+
+// At rest for FRestMs (a click ends it early), staying responsive, then the callback
+// with the timer off so that it cannot run twice, then the slide-out.
 void TNotifyForm::Rest() {
     Timer->stop();
-    for (int i = 0; i < 50; ++i) {
+    for (int waited = 0; waited < FRestMs && Tag == 0; waited += 10) {
         QThread::msleep(10);
         QCoreApplication::processEvents();
     }

@@ -21,13 +21,20 @@ class TNotifyForm : public QDialog {
 public:
     explicit TNotifyForm(QWidget* AParent = nullptr);
 
+    // How long a toast rests before its callback: half a second, or long enough to
+    // read why something failed. A click ends the rest early.
+    static constexpr int RestMs = 500;
+    static constexpr int FailureRestMs = 4000;
+
     // Shows Info and returns once the toast has slid away. Mode 1 is the success
     // style (yellow, black text), 2 the error style (red, white text); any other
     // mode keeps yellow. ACallBack, when set, runs once while the toast rests.
-    static void Execute(const QString& Info, int Mode, const TNotifyCallback& ACallBack = {});
+    static void Execute(const QString& Info, int Mode, const TNotifyCallback& ACallBack = {},
+                        int ARestMs = RestMs);
 
     // New text; a negative Percent switches to the error style and leaves the bar,
-    // otherwise the bar shows Percent (clamped to 0..100). Repaints at once.
+    // otherwise the bar shows Percent (clamped to 0..100). Repaints at once. A text
+    // longer than the strip widens it, centred on the same spot.
     void UpdateInfo(const QString& Info, int Percent);
 
     // 0 sliding in or resting, 1 sliding out (or cancel requested), 2 closed.
@@ -47,10 +54,12 @@ private:
     void lbInfoClick();
     void SetColors(const QColor& AWindow, const QColor& AText);
     void Rest();
+    void SetInfo(const QString& Info);
 
     TNotifyCallback FCallBack;
     TNotifySlide FSlide;
     QPoint FOrigin; // top centre of the monitor, where Top counts from
+    int FRestMs = RestMs;
 };
 
 // The toast of the innermost running TNotifyForm::Execute, null when none runs.

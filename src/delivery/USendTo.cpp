@@ -50,18 +50,28 @@ bool SendTo(TSendToDestinations ADestinations) {
         return on;
     };
 
+    QString why;
+    // Each destination with its reason for failing.
+    const auto run = [&why](bool (*destination)(QString&)) {
+        why.clear();
+        return Guarded([&] { return destination(why); });
+    };
     if (has(TSendToDestination::destClipboard))
-        ReportSendResult(Guarded(SendToClipboard), QStringLiteral("Send to Clipboard"));
-    if (has(TSendToDestination::destFile) && Guarded(SendToFile))
+        ReportSendResult(run(SendToClipboard), QStringLiteral("Send to Clipboard"), why);
+    if (has(TSendToDestination::destFile) && run(SendToFile))
         ReportSendResult(true, QStringLiteral("Sent to File"));
     if (has(TSendToDestination::destEmail))
-        ReportSendResult(Guarded(SendToEmail), QStringLiteral("Sent to Email"));
-    if (has(TSendToDestination::destFTP))
-        TNotifyForm::Execute(QStringLiteral("Sending to FTP..."), 1, UploadToFTP);
+        ReportSendResult(run(SendToEmail), QStringLiteral("Sent to Email"), why);
+    if (has(TSendToDestination::destFTP)) {
+        bool goOn = true;
+        TNotifyForm::Execute(QStringLiteral("Sending to FTP..."), 1,
+                             [&goOn] { goOn = UploadToFTP(); });
+        if (!goOn) return true; // the program ends: nothing more is sent
+    }
     if (has(TSendToDestination::destPrinter))
-        ReportSendResult(Guarded(SendToPrinter), QStringLiteral("Sent to Printer"));
+        ReportSendResult(run(SendToPrinter), QStringLiteral("Sent to Printer"), why);
     if (has(TSendToDestination::destProgram))
-        ReportSendResult(Guarded(SendToProgram), QStringLiteral("Sent to Program"));
+        ReportSendResult(run(SendToProgram), QStringLiteral("Sent to Program"), why);
 
     if (!handled) {
         TMessageForm::Execute(QStringLiteral("Please select at least one destination."));
@@ -70,7 +80,8 @@ bool SendTo(TSendToDestinations ADestinations) {
     return true;
 }
 
-bool SendToClipboard() {
+bool SendToClipboard(QString& AWhy) {
+    AWhy = QStringLiteral("The clipboard did not take the picture");
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return false;
     // A deep copy: OutputImage changes with the next shot while the clipboard serves.
@@ -79,26 +90,36 @@ bool SendToClipboard() {
     return data && data->hasImage();
 }
 
-bool SendToProgram() {
+bool SendToProgram(QString& AWhy) {
     const QString program = Config.DstProgramFilename;
     if (!QFileInfo(program).isFile()) {
         TMessageForm::Execute(QStringLiteral("The program file does not exist."));
+        AWhy = QStringLiteral("The program file does not exist");
         return false;
     }
     const QString folder = PrepareShotTempFolder();
     const QString file = folder + QStringLiteral("shot.bmp");
     // The program must not open a stale picture from an earlier shot.
-    if (folder.isEmpty() || !SaveImageFile(OutputImage, file)) return false;
+    if (folder.isEmpty() || !SaveImageFile(OutputImage, file)) {
+        AWhy = QStringLiteral("The picture could not be written for the program");
+        return false;
+    }
     // No shell: the path reaches the program as one argument, whatever it holds.
+    AWhy = QStringLiteral("The program could not be started");
     return QProcess::startDetached(program, {file});
 }
 
-void ReportSendResult(bool ASuccess, const QString& AText) {
+void ReportSendResult(bool ASuccess, const QString& AText, const QString& AWhy) {
     if (!Config.ShowMessage) return;
     if (ASuccess)
         TNotifyForm::Execute(AText, 1);
     else
-        TNotifyForm::Execute(QStringLiteral("Could not be sent"), 2);
+        ReportSendFailure(AWhy);
+}
+
+void ReportSendFailure(const QString& AWhy) {
+    TNotifyForm::Execute(AWhy.isEmpty() ? QStringLiteral("Could not be sent") : AWhy, 2, {},
+                         TNotifyForm::FailureRestMs);
 }
 
 QString FileExtension(TFileExtension AExtension) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QThread>
 #include <QUrl>
 
 #include <chrono>
@@ -21,6 +22,13 @@ constexpr long kConnectTimeoutSeconds = 30;
 constexpr long kReplyTimeoutSeconds = 60;
 constexpr long kStalledSeconds = 60; // a transfer that moves no byte for this long fails
 constexpr std::int64_t kReportIntervalMs = 100;
+constexpr long kCleanupMs = 1000; // removing a partly stored file after a cancel
+constexpr int kPollMs = 1000;     // Abort wakes the wait at once
+
+bool OnApplicationThread() {
+    return QCoreApplication::instance() &&
+           QThread::currentThread() == QCoreApplication::instance()->thread();
+}
 
 std::int64_t NowMs() {
     using namespace std::chrono;
@@ -59,6 +67,39 @@ long SslLevel(bool passive) {
     return passive || !activeDataBroken ? CURLUSESSL_TRY : CURLUSESSL_CONTROL;
 }
 
+// The user's words for a failed log-in, folder change or store.
+QString ConnectFailure(CURLcode code) {
+    switch (code) {
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("The server refused the password");
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("The server name is not known");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("The server refused the connection");
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+        return QStringLiteral("The server did not answer");
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("The server's certificate is not trusted");
+    default:
+        return QStringLiteral("Could not log in to the server");
+    }
+}
+
+QString StoreFailure(CURLcode code) {
+    switch (code) {
+    case CURLE_REMOTE_DISK_FULL:
+        return QStringLiteral("The server's disk is full");
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_REMOTE_ACCESS_DENIED:
+        return QStringLiteral("The server refused the file");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("The server stopped answering");
+    default:
+        return QStringLiteral("The connection broke off during the upload");
+    }
+}
+
 // Removes the first case-sensitive occurrence of what when s begins with it in any case.
 void RemovePrefix(QString& s, const QString& what) {
     if (!s.startsWith(what, Qt::CaseInsensitive)) return;
@@ -85,6 +126,34 @@ TUploader::TUploader(const QString& AServer, std::int32_t APort, bool APassive,
 
 TUploader::~TUploader() {
     if (FIdFTP) curl_easy_cleanup(FIdFTP);
+    if (FMulti) curl_multi_cleanup(FMulti);
+}
+
+void TUploader::Cancel() {
+    FCancelRequested = true;
+    WakeUp();
+}
+
+void TUploader::Abort() {
+    FAbortRequested = true;
+    WakeUp();
+}
+
+void TUploader::WakeUp() {
+    const std::lock_guard<std::mutex> lock(FMultiLock);
+    if (FMulti) curl_multi_wakeup(FMulti);
+}
+
+bool TUploader::Cancelled() {
+    if (FCancelRequested || FAbortRequested) FCancel = true;
+    return FCancel;
+}
+
+// A removal after a cancel runs on, unless the program ends and the removal has no
+// time limit of its own.
+bool TUploader::Stopping() const {
+    if (FStage == TStage::Cleanup) return FAbortRequested && !FCleanupLimited;
+    return FCancelRequested || FAbortRequested;
 }
 
 bool TUploader::TestConnection() {
@@ -92,6 +161,7 @@ bool TUploader::TestConnection() {
     FBusy = true;
     FOnProgress = nullptr;
     FCancel = false;
+    FFailure.clear();
     const bool ok = CheckSettings() && OpenConnection() && ChangeToPath(FPath);
     if (ok) CloseConnection();
     FBusy = false;
@@ -101,6 +171,7 @@ bool TUploader::TestConnection() {
 bool TUploader::UploadFiles(const QStringList& AFiles, int A, int B,
                             const TOnProgress& OnProgress) {
     if (FBusy) return false;
+    FFailure.clear();
     if (!CheckSettings()) return false;
     FBusy = true;
     FCancel = false;
@@ -133,6 +204,7 @@ bool TUploader::CheckSettings() {
     if (FUsername.isEmpty()) messages << QStringLiteral("FTP Username is empty");
     if (FPassword.isEmpty()) messages << QStringLiteral("FTP Password is empty");
     if (messages.isEmpty()) return true;
+    Fail(QStringLiteral("The FTP settings are incomplete"));
     ShowError(messages.join(QLatin1Char('\n')));
     return false;
 }
@@ -145,10 +217,13 @@ bool TUploader::OpenConnection() {
     }
     QString error;
     const std::string url = UrlFor(QString(), QString(), &error);
-    if (url.empty())
+    if (url.empty()) {
+        Fail(QStringLiteral("The server name is not valid"));
         ShowError(error);
-    else if (!Perform(url, TStage::Other))
+    } else if (!Perform(url, TStage::Other) && !Cancelled()) {
+        Fail(ConnectFailure(static_cast<CURLcode>(FLastCode)));
         ShowError(ErrorText());
+    }
     return FConnected;
 }
 
@@ -159,7 +234,12 @@ bool TUploader::ChangeToPath(const QString& path) {
     }
     const std::string url = UrlFor(path, QString(), nullptr);
     if (!url.empty() && Perform(url, TStage::Other)) return true;
-    ShowMessage(QStringLiteral("Path does not exist"));
+    if (!Cancelled()) {
+        Fail(FLastCode == CURLE_REMOTE_ACCESS_DENIED
+                 ? QStringLiteral("The folder %1 does not exist on the server").arg(path)
+                 : ConnectFailure(static_cast<CURLcode>(FLastCode)));
+        ShowMessage(QStringLiteral("Path does not exist"));
+    }
     CloseConnection();
     return false;
 }
@@ -171,6 +251,7 @@ bool TUploader::UploadFile(const QString& localPath) {
     const std::string url = UrlFor(FPath, remoteName, nullptr);
     // A control character would end the FTP command early and start another one.
     if (url.empty() || HasControlCharacter(remoteName)) {
+        Fail(QStringLiteral("The file name cannot be sent"));
         ShowError(QString::fromUtf8(curl_easy_strerror(CURLE_URL_MALFORMAT)));
         CloseConnection();
         return false;
@@ -180,6 +261,7 @@ bool TUploader::UploadFile(const QString& localPath) {
 
     QFile source(localPath);
     if (!source.open(QIODevice::ReadOnly)) {
+        if (!Cancelled()) Fail(QStringLiteral("The picture could not be read"));
         if (!FCancel)
             ShowError(
                 QStringLiteral("Cannot open file \"%1\". %2").arg(localPath, source.errorString()));
@@ -190,13 +272,16 @@ bool TUploader::UploadFile(const QString& localPath) {
     const bool stored = Perform(url, TStage::Store);
     FSource = nullptr;
     if (!stored) {
-        if (!FCancel) ShowError(ErrorText());
+        if (!Cancelled()) {
+            Fail(StoreFailure(static_cast<CURLcode>(FLastCode)));
+            ShowError(ErrorText());
+        }
         // Leave no partial file under the final name.
         DeleteRemote(remoteName);
         CloseConnection();
         return false;
     }
-    if (FCancel) {
+    if (Cancelled()) {
         DeleteRemote(remoteName);
         return false;
     }
@@ -205,10 +290,16 @@ bool TUploader::UploadFile(const QString& localPath) {
     FRemoteSize = -1;
     if (Perform(url, TStage::Other))
         curl_easy_getinfo(FIdFTP, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &FRemoteSize);
+    if (Cancelled()) {
+        DeleteRemote(remoteName);
+        CloseConnection();
+        return false;
+    }
     if (FRemoteSize == localSize) {
         FUploadedSize += localSize;
         return true;
     }
+    Fail(QStringLiteral("%1 arrived incomplete on the server").arg(remoteName));
     ShowError(QStringLiteral("%1 could not be uploaded.").arg(remoteName));
     DeleteRemote(remoteName);
     CloseConnection();
@@ -217,9 +308,14 @@ bool TUploader::UploadFile(const QString& localPath) {
 
 void TUploader::CloseConnection() {
     if (!FConnected) return;
-    // Dropping the handle closes its cached connection with QUIT.
+    // Dropping the handles closes their cached connection with QUIT.
     curl_easy_cleanup(FIdFTP);
     FIdFTP = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(FMultiLock);
+        curl_multi_cleanup(FMulti);
+        FMulti = nullptr;
+    }
     FConnected = false;
 }
 
@@ -244,11 +340,15 @@ bool TUploader::FTPWork(std::int64_t count) {
         FAborted = true;
         abort = true;
     }
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    if (OnApplicationThread()) QCoreApplication::processEvents();
     return abort;
 }
 
 void TUploader::InitHandle() {
+    {
+        const std::lock_guard<std::mutex> lock(FMultiLock);
+        if (!FMulti) FMulti = curl_multi_init();
+    }
     FIdFTP = curl_easy_init();
     CURL* h = FIdFTP;
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, FErrorBuffer.get());
@@ -301,19 +401,48 @@ bool TUploader::Perform(const std::string& url, TStage stage) {
     FLastReported = -1;
     FLastReportMs = 0;
     FStage = stage;
-    CURLcode code = curl_easy_perform(h);
+    // Removing a partly stored file must not hold up an ending program for long.
+    FCleanupLimited = stage == TStage::Cleanup && FAbortRequested;
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, FCleanupLimited ? kCleanupMs : 0L);
+    auto code = static_cast<CURLcode>(RunRequest());
     if (code == CURLE_USE_SSL_FAILED && FSslLevel == CURLUSESSL_CONTROL) {
         // The server offers no TLS: go on in the clear, as TRY would.
         FSslLevel = CURLUSESSL_NONE;
         curl_easy_setopt(h, CURLOPT_USE_SSL, FSslLevel);
         FErrorBuffer[0] = '\0';
         FLastReply.clear();
-        code = curl_easy_perform(h);
+        code = static_cast<CURLcode>(RunRequest());
     }
     FStage = TStage::Other;
     FLastCode = code;
     if (code == CURLE_OK) FConnected = true;
     return code == CURLE_OK;
+}
+
+// The request runs in the uploader's own multi handle, whose wait Abort can wake:
+// an abort takes effect at once, not at libcurl's next progress call.
+int TUploader::RunRequest() {
+    if (Stopping()) return CURLE_ABORTED_BY_CALLBACK;
+    curl_multi_add_handle(FMulti, FIdFTP);
+    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+    for (bool done = false; !done;) {
+        if (Stopping()) break; // removing the handle drops its connection
+        int running = 0;
+        if (curl_multi_perform(FMulti, &running) != CURLM_OK) {
+            code = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(FMulti, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == FIdFTP) {
+                code = message->data.result;
+                done = true;
+            }
+        }
+        if (!done) curl_multi_poll(FMulti, nullptr, 0, kPollMs, nullptr);
+    }
+    curl_multi_remove_handle(FMulti, FIdFTP);
+    return code;
 }
 
 void TUploader::DeleteRemote(const QString& name) {
@@ -325,7 +454,7 @@ void TUploader::DeleteRemote(const QString& name) {
     curl_easy_setopt(FIdFTP, CURLOPT_POSTQUOTE, commands);
     const bool textMode = FTextMode;
     FTextMode = false;
-    Perform(url, TStage::Other);
+    Perform(url, FCancel ? TStage::Cleanup : TStage::Other);
     FTextMode = textMode;
     curl_easy_setopt(FIdFTP, CURLOPT_POSTQUOTE, nullptr);
     curl_slist_free_all(commands);
@@ -357,6 +486,10 @@ std::string TUploader::UrlFor(const QString& folder, const QString& file, QStrin
     curl_free(text);
     curl_url_cleanup(u);
     return result;
+}
+
+void TUploader::Fail(const QString& AReason) {
+    if (!FCancel && FFailure.isEmpty()) FFailure = AReason;
 }
 
 QString TUploader::ErrorText() const {
@@ -391,17 +524,31 @@ std::size_t TUploader::ServerReply(char* buffer, std::size_t size, std::size_t c
 int TUploader::TransferInfo(void* self, std::int64_t, std::int64_t, std::int64_t,
                             std::int64_t ulnow) {
     auto* uploader = static_cast<TUploader*>(self);
-    if (uploader->FAbortRequested) return 1;
+    if (uploader->Stopping()) return 1;
     if (uploader->FStage != TStage::Store) return 0;
     return uploader->FTPWork(ulnow) ? 1 : 0;
 }
 
 void TUploader::ShowError(const QString& text) {
-    TMessageForm::Execute(text);
+    if (FReport)
+        FReport(TUploaderText::Error, text);
+    else if (OnApplicationThread())
+        ShowText(TUploaderText::Error, text);
 }
 
 void TUploader::ShowMessage(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+    if (FReport)
+        FReport(TUploaderText::Message, text);
+    else if (OnApplicationThread())
+        ShowText(TUploaderText::Message, text);
+}
+
+void TUploader::ShowText(TUploaderText AKind, const QString& AText) {
+    if (AKind == TUploaderText::Error) {
+        TMessageForm::Execute(AText);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), AText,
                     QMessageBox::Ok);
     box.exec();
 }

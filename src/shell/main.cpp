@@ -30,11 +30,17 @@ namespace {
 // Set while the settings are loaded and not yet written back by main.
 bool SettingsInUse = false;
 
-// The file first: at the end of a session the keyring may be gone already, and
-// waiting for it must not put the settings at risk. The file holds no password.
+// How long the end of the program waits for the keyring to take the last passwords.
+constexpr int kKeyringWaitMs = 1000;
+
+// The file first: at the end of a session the keyring may be gone already, locked or
+// prompting, and waiting for it must not put the settings at risk. The file holds no
+// password. The passwords were queued when they were changed; the wait for the last
+// ones is bounded, and runs no event loop, so no queued work can open a window in it.
 void SaveSettings() {
     SaveConfiguration(Config);
     TPasswordStore::SavePasswords(Config);
+    TPasswordStore::Flush(kKeyringWaitMs);
 }
 
 // A broken display connection ends the process with exit() from inside the event

@@ -2,7 +2,8 @@
 // Watches the windows a delivery opens while a test runs: message boxes are
 // recorded and closed at once, every state a toast paints is recorded, and the
 // file-name prompt and the save dialog are answered by the test's handlers
-// (cancelled when there is none).
+// (cancelled when there is none). A failure toast, which rests for seconds so that
+// it can be read, is clicked away once painted unless a test wants to watch it.
 
 #include "delivery/UAskFilename.h"
 #include "delivery/UMessage.h"
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 struct ToastState {
@@ -34,6 +36,7 @@ public:
     std::function<void(TAskFilenameForm*)> onAskFilename;
     std::function<void(QFileDialog*)> onSaveDialog;
     std::function<void(TNotifyForm*, const ToastState&)> onToast;
+    bool dismissFailures = true;
 
     QStringList ToastTexts() const {
         QStringList texts;
@@ -81,5 +84,8 @@ private:
             return;
         toasts.push_back(state);
         if (onToast) onToast(form, state);
+        if (state.error && dismissFailures)
+            QTimer::singleShot(0, form,
+                               [form] { QTest::mouseClick(form->lbInfo, Qt::LeftButton); });
     }
 };

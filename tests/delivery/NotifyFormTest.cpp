@@ -3,6 +3,7 @@
 #include "delivery/ModalDriver.h"
 #include "delivery/UPlacement.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include <QGuiApplication>
@@ -83,6 +84,27 @@ TEST(NotifyForm, ToastRestsAtTheTopRunsTheCallbackOnceAndIsGoneWhenExecuteReturn
     EXPECT_FALSE(visibleAtLastTick) << "closed on the tick after the last step";
     EXPECT_TRUE(shown.isNull()) << "freed before Execute returns";
     EXPECT_EQ(NotifyForm, nullptr);
+}
+
+// A reason longer than the strip widens it about the same centre, so that all of the
+// text shows; the bar follows the width.
+TEST(NotifyForm, ALongTextWidensTheStripAboutItsCentre) {
+    const QRect monitor = PointerScreen()->geometry();
+    const QString why =
+        QStringLiteral("The folder /home/someone/Pictures/Screenshots/2026 is not writable");
+    QRect atRest;
+    int needed = 0;
+    int bar = 0;
+    TNotifyForm::Execute(why, 2, [&] {
+        atRest = NotifyForm->geometry();
+        needed = NotifyForm->lbInfo->fontMetrics().horizontalAdvance(why);
+        NotifyForm->UpdateInfo(why, 100);
+        bar = NotifyForm->shProgress->width();
+    });
+    EXPECT_GT(atRest.width(), 199);
+    EXPECT_GE(atRest.width(), needed);
+    EXPECT_LE(std::abs(atRest.center().x() - monitor.center().x()), 1);
+    EXPECT_EQ(bar, atRest.width() - 2);
 }
 
 TEST(NotifyForm, CloseIsRefusedWhileComingInAndAClickTurnsItBack) {

@@ -1,6 +1,6 @@
-// TPasswordStore with a real gnome-keyring on a private session bus, and with no
-// keyring at all. Each case runs in a child copy of this program, so that its bus,
-// keyring folders and the store's once-per-process availability are its own.
+// TPasswordStore with a real gnome-keyring on a private session bus, with a keyring
+// that never answers, and with no keyring at all. Each case runs in a child copy of this program,
+// so that its bus, keyring folders and the store's once-per-process availability are its own.
 #include "delivery/PasswordStore.h"
 #include "core/UConfiguration.h"
 
@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,9 @@ TEST(PasswordStore, WithGnomeKeyring) {
 }
 TEST(PasswordStore, WithoutKeyring) {
     RunChild("none", "WithoutKeyring", false);
+}
+TEST(PasswordStore, WithASilentKeyring) {
+    RunChild("silent", "WithASilentKeyring", true);
 }
 
 // Starts gnome-keyring on this bus, its login keyring unlocked; killed by PID at the end.
@@ -134,6 +138,43 @@ TEST(PasswordStoreChild, WithGnomeKeyring) {
     EXPECT_FALSE(TPasswordStore::Read("legacy.example.org", "al", stored));
     EXPECT_FALSE(TPasswordStore::LoadPasswords(cleared));
     EXPECT_TRUE(cleared.DstFTP.Password.isEmpty());
+}
+
+// A keyring that takes every request and never answers (a prompt nobody sees): storing
+// returns at once, reading and the final flush give up after their short limits, and
+// no wait runs an event loop, so work queued meanwhile (a message box, say) stays queued.
+TEST(PasswordStoreChild, WithASilentKeyring) {
+    if (!IsChild("silent")) GTEST_SKIP() << "runs as a child of PasswordStore.WithASilentKeyring";
+    QProcess service;
+    service.start(QStringLiteral(KAPTO_SILENT_SECRETS), {});
+    ASSERT_TRUE(service.waitForReadyRead(10000));
+    ASSERT_EQ(service.readLine().trimmed(), "READY");
+
+    bool queuedWorkRan = false;
+    QTimer::singleShot(0, [&queuedWorkRan] { queuedWorkRan = true; });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(TPasswordStore::Available()); // not answered yet: it may still come
+    QElapsedTimer storing;
+    storing.start();
+    EXPECT_TRUE(TPasswordStore::Write("ftp.example.org", "kapto", "typed"));
+    EXPECT_TRUE(TPasswordStore::Remove("ftp.example.org", "old"));
+    EXPECT_LT(storing.elapsed(), 1000) << "storing waits for nothing";
+    QString stored;
+    EXPECT_FALSE(TPasswordStore::Read("ftp.example.org", "kapto", stored));
+    TConfiguration c;
+    c.DstFTP = Login("ftp.example.org", "other", "");
+    EXPECT_FALSE(TPasswordStore::LoadPasswords(c));
+    EXPECT_TRUE(c.DstFTP.Password.isEmpty());
+    TPasswordStore::SavePasswords(c);
+    EXPECT_FALSE(TPasswordStore::Flush(500));
+    // Each wait has its limit; the keyring's own time-out (25 s a request) plays no part.
+    EXPECT_LT(timer.elapsed(), 15000);
+    EXPECT_FALSE(queuedWorkRan) << "a wait ran the event loop";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(queuedWorkRan);
+    service.kill();
+    service.waitForFinished(5000);
 }
 
 // Without a keyring nothing is stored, nothing waits, and the session keeps its passwords.

@@ -82,7 +82,7 @@ TEST_F(SendToEmailTest, MissingXdgEmailIsAFailure) {
     ScopedEnv path("PATH", QFile::encodeName(empty.path()));
     Config.ShowMessage = true;
     EXPECT_TRUE(SendTo(TSendToDestinations{TSendToDestination::destEmail}));
-    ASSERT_EQ(ui.ToastTexts(), QStringList{"Could not be sent"});
+    ASSERT_EQ(ui.ToastTexts(), QStringList{"No mail program could be started (xdg-email)"});
     EXPECT_TRUE(ui.toasts.front().error);
 }
 

@@ -212,7 +212,7 @@ TEST_F(SendToFileTest, AFixedNameThatIsNotARegularFileIsRefused) {
         ui.toasts.clear();
         EXPECT_FALSE(SendToFile()) << target.toStdString();
         EXPECT_EQ(ui.messages, QStringList{"shot.png could not be saved."});
-        EXPECT_EQ(ui.ToastTexts(), QStringList{"Could not be sent"});
+        EXPECT_EQ(ui.ToastTexts(), QStringList{"shot.png could not be saved"});
         EXPECT_TRUE(QFileInfo(shot).isSymLink());
         ASSERT_TRUE(QFile::remove(shot));
     }
@@ -242,7 +242,9 @@ TEST_F(SendToFileTest, ASmallShotOnAFullDiskIsReportedAndLeavesNoFile) {
         EXPECT_TRUE(SendTo({TSendToDestination::destFile}));
         const QString name = "shot-1" + FileExtension(ext);
         EXPECT_EQ(ui.messages, QStringList{name + " could not be saved."});
-        EXPECT_EQ(ui.ToastTexts(), QStringList{"Could not be sent"}) << name.toStdString();
+        EXPECT_EQ(ui.ToastTexts(), QStringList{"There is not enough space in the folder " +
+                                               QDir(disk.Folder()).absolutePath()})
+            << name.toStdString();
         EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{});
     }
 }
@@ -280,7 +282,10 @@ TEST_F(SendToFileTest, UnwritableOrFullFolderTellsAndLeavesNoFile) {
         Config.DstFileExtension = TFileExtension::extBMP;
         EXPECT_FALSE(SendToFile()) << options;
         EXPECT_EQ(ui.messages, QStringList{"shot-1.bmp could not be saved."}) << options;
-        ASSERT_EQ(ui.ToastTexts(), QStringList{"Could not be sent"}) << options;
+        const QString why = QByteArray(options).contains("0555")
+                                ? "The folder " + folder.dir.path() + " is not writable"
+                                : "There is not enough space in the folder " + folder.dir.path();
+        ASSERT_EQ(ui.ToastTexts(), QStringList{why}) << options;
         EXPECT_TRUE(ui.toasts.front().error);
         EXPECT_TRUE(QDir(folder.dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
             << options;

@@ -120,7 +120,8 @@ TEST_F(SendToPrinterTest, PictureSitsTopLeftScaledOrStretchedInEitherOrientation
         OutputImage = RedBitmap(c.width, c.height);
         Config.DstPrinterPortrait = c.portrait;
         Config.DstPrinterFitToPage = c.fit;
-        const auto box = PrintAndRead(cups, SendToPrinter, !c.portrait);
+        const auto box = PrintAndRead(
+            cups, [] { return SendToPrinter(); }, !c.portrait);
         ASSERT_TRUE(box) << c.name;
         EXPECT_EQ(box->page.width() < box->page.height(), c.portrait) << c.name;
         const QRectF area = PrintableArea(c.portrait);
@@ -149,7 +150,7 @@ TEST_F(SendToPrinterTest, NamedQueueIsUsedAndAnUnknownNamePrintsOnTheDefault) {
     EXPECT_GT(QFileInfo(cups.OtherOutput()).size(), 0);
 
     Config.DstPrinterName = QStringLiteral("Printer that was removed");
-    const auto box = PrintAndRead(cups, SendToPrinter);
+    const auto box = PrintAndRead(cups, [] { return SendToPrinter(); });
     ASSERT_TRUE(box);
     EXPECT_GT(box->red.width(), 0);
     jobs = cups.CompletedJobs().mid(before.size());
@@ -162,7 +163,9 @@ TEST(SendToPrinter, NoPrinterAtAllIsAFailure) {
     ScopedCupsServer noCups(empty.filePath("none.sock"));
     ScopedDeliveryState state;
     OutputImage = RedBitmap(5, 5);
-    EXPECT_FALSE(SendToPrinter());
+    QString why;
+    EXPECT_FALSE(SendToPrinter(why));
+    EXPECT_EQ(why, QStringLiteral("No printer is installed"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "delivery/USendTo.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -59,10 +60,11 @@ TEST_F(SendToTest, DestinationsRunInTheFixedOrderAndFailuresDoNotStopTheRest) {
                                   D::destEmail,   D::destFile,    D::destClipboard};
     EXPECT_TRUE(SendTo(all));
     EXPECT_FALSE(Sending);
-    EXPECT_EQ(
-        ui.ToastTexts(),
-        (QStringList{"Send to Clipboard", "Sent to File", "Could not be sent", "Sending to FTP...",
-                     "Upload failed", "Could not be sent", "Sent to Program"}))
+    EXPECT_EQ(ui.ToastTexts(),
+              (QStringList{"Send to Clipboard", "Sent to File",
+                           "No mail program could be started (xdg-email)", "Sending to FTP...",
+                           "Upload failed: The FTP settings are incomplete",
+                           "No printer is installed", "Sent to Program"}))
         << ui.ToastTexts().join(" | ").toStdString();
     EXPECT_EQ(ui.messages, QStringList{"FTP Server is empty\nFTP Port is empty\nFTP Username is "
                                        "empty\nFTP Password is empty"});
@@ -77,7 +79,8 @@ TEST_F(SendToTest, WithoutMessagesOnlyTheFtpToastAndFailuresOfTheFileShow) {
 
     EXPECT_TRUE(SendTo({D::destFTP}));
     EXPECT_EQ(ui.ToastTexts().first(), QStringLiteral("Sending to FTP..."));
-    EXPECT_EQ(ui.ToastTexts().last(), QStringLiteral("Upload failed"));
+    EXPECT_EQ(ui.ToastTexts().last(),
+              QStringLiteral("Upload failed: The FTP settings are incomplete"));
 
     ui.toasts.clear();
     Config.DstFileMethod = TFileMethod::filePrompt; // the recorder cancels the dialog
@@ -137,11 +140,27 @@ TEST_F(SendToTest, ProgramGetsTheShotPathAsOneArgument) {
     EXPECT_EQ(QImage(shot, "BMP").size(), QSize(24, 16));
 }
 
+// A failure toast says why the destination failed, and stays long enough to be read.
+TEST_F(SendToTest, AFailureToastSaysWhyAndStaysAtLeastFourSeconds) {
+    QTemporaryDir empty;
+    ScopedCupsServer noPrinter(empty.filePath("no-cups.sock"));
+    ui.dismissFailures = false;
+    QElapsedTimer sinceShown;
+    ui.onToast = [&](TNotifyForm*, const ToastState&) {
+        if (!sinceShown.isValid()) sinceShown.start();
+    };
+    EXPECT_TRUE(SendTo({D::destPrinter}));
+    EXPECT_EQ(ui.ToastTexts(), QStringList{"No printer is installed"});
+    EXPECT_TRUE(ui.toasts.front().error);
+    ASSERT_TRUE(sinceShown.isValid());
+    EXPECT_GE(sinceShown.elapsed(), 4000);
+}
+
 TEST_F(SendToTest, MissingProgramIsReported) {
     Config.DstProgramFilename = folder.filePath(QStringLiteral("no-such-program"));
     EXPECT_TRUE(SendTo({D::destProgram}));
     EXPECT_EQ(ui.messages, QStringList{"The program file does not exist."});
-    EXPECT_EQ(ui.ToastTexts(), QStringList{"Could not be sent"});
+    EXPECT_EQ(ui.ToastTexts(), QStringList{"The program file does not exist"});
     EXPECT_TRUE(ui.toasts.front().error);
 }
 

@@ -10,15 +10,18 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -66,9 +69,11 @@ protected:
     QStringList ServerFiles() const {
         return QDir(server->LocalPath(QString())).entryList(QDir::Files | QDir::Hidden);
     }
-    void ExpectFailedUpload() {
+    // The last toast says the upload failed, and why when that is known.
+    void ExpectFailedUpload(const QString& why = QString()) {
         ASSERT_FALSE(ui.toasts.empty());
-        EXPECT_EQ(ui.toasts.back().text, QStringLiteral("Upload failed"));
+        EXPECT_EQ(ui.toasts.back().text, why.isEmpty() ? QStringLiteral("Upload failed")
+                                                       : QStringLiteral("Upload failed: ") + why);
         EXPECT_TRUE(ui.toasts.back().error);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     }
@@ -77,6 +82,21 @@ protected:
     DeliveryRecorder ui;
     std::unique_ptr<FtpTestServer> server;
 };
+
+// A picture that does not compress: its store lasts seconds on a throttled server,
+// so that something can happen while it runs.
+Bitmap32 NoiseBitmap(int width, int height) {
+    Bitmap32 b(width, height);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < height; ++y) {
+        TColor32* row = b.ScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = 0xFF000000u | (state >> 8);
+        }
+    }
+    return b;
+}
 
 struct Transport {
     const char* name;
@@ -198,7 +218,7 @@ TEST_F(UploadToFtpTest, PromptedNameWithAFolderOrAControlCharacterIsRefused) {
         EXPECT_TRUE(ServerFiles().isEmpty());
         EXPECT_FALSE(QFile::exists(PrepareShotTempFolder() + name + QStringLiteral(".png")));
         EXPECT_TRUE(ui.messages.isEmpty());
-        ExpectFailedUpload();
+        ExpectFailedUpload("The name cannot be used on the server");
     }
 }
 
@@ -218,18 +238,22 @@ TEST_F(UploadToFtpTest, FailuresAreShownAndEndInUploadFailed) {
         const char* name;
         std::function<void()> arrange;
         QRegularExpression message;
+        QString why; // in the toast
     } cases[] = {
         {"wrong password", [&] { Config.DstFTP.Password = QStringLiteral("wrong"); },
-         QRegularExpression(".+")},
+         QRegularExpression(".+"), "The server refused the password"},
         {"missing folder", [&] { Config.DstFTP.Path = QStringLiteral("no/such/folder"); },
-         QRegularExpression("^Path does not exist$")},
-        {"refused connection", [&] { server->Kill(); }, QRegularExpression(".+")},
+         QRegularExpression("^Path does not exist$"),
+         "The folder no/such/folder does not exist on the server"},
+        {"refused connection", [&] { server->Kill(); }, QRegularExpression(".+"),
+         "The server refused the connection"},
         {"settings",
          [&] {
              Config.DstFTP.Port = 0;
              Config.DstFTP.Password.clear();
          },
-         QRegularExpression("^FTP Port is empty\nFTP Password is empty$")},
+         QRegularExpression("^FTP Port is empty\nFTP Password is empty$"),
+         "The FTP settings are incomplete"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,13 +265,13 @@ TEST_F(UploadToFtpTest, FailuresAreShownAndEndInUploadFailed) {
         Send();
         ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join("|").toStdString();
         EXPECT_TRUE(c.message.match(ui.messages[0]).hasMatch()) << ui.messages[0].toStdString();
-        ExpectFailedUpload();
+        ExpectFailedUpload(c.why);
     }
 }
 
 TEST_F(UploadToFtpTest, ServerKilledDuringTheStoreFailsTheUpload) {
     Serve(Kind::Pyftpd, true, {.throttle = 20000});
-    OutputImage = PatternBitmap(300, 300);
+    OutputImage = NoiseBitmap(300, 300);
     bool killed = false;
     ui.onToast = [&](TNotifyForm*, const ToastState& s) {
         if (s.text == QLatin1String("Uploading...") && !killed) {
@@ -258,12 +282,12 @@ TEST_F(UploadToFtpTest, ServerKilledDuringTheStoreFailsTheUpload) {
     Send();
     EXPECT_TRUE(killed);
     EXPECT_EQ(ui.messages.size(), 1);
-    ExpectFailedUpload();
+    ExpectFailedUpload("The connection broke off during the upload");
 }
 
 TEST_F(UploadToFtpTest, ClickOnTheToastDuringTheStoreCancelsQuietly) {
     Serve(Kind::Pyftpd, true, {.throttle = 20000});
-    OutputImage = PatternBitmap(300, 300); // a few seconds at this speed
+    OutputImage = NoiseBitmap(300, 300); // many seconds at this speed
     bool clicked = false;
     ui.onToast = [&](TNotifyForm* form, const ToastState& s) {
         if (s.text != QLatin1String("Uploading...") || clicked) return;
@@ -275,6 +299,40 @@ TEST_F(UploadToFtpTest, ClickOnTheToastDuringTheStoreCancelsQuietly) {
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
     ExpectFailedUpload();
     EXPECT_TRUE(ServerFiles().isEmpty());
+}
+
+// A server that accepts the connection and never says a word: the transfer waits on
+// its own thread, so the window keeps handling events while "Logging in..." shows, and
+// a click on the toast ends the log-in at once and quietly.
+TEST_F(UploadToFtpTest, ASilentServerLeavesTheWindowResponsiveAndAClickCancelsTheLogIn) {
+    QTcpServer silent; // the system accepts connections; nobody ever answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    Config.DstFTP = {};
+    Config.DstFTP.Server = QStringLiteral("127.0.0.1");
+    Config.DstFTP.Port = silent.serverPort();
+    Config.DstFTP.Username = QStringLiteral("user");
+    Config.DstFTP.Password = QStringLiteral("pw");
+    constexpr qint64 kRoundTripDeadlineMs = 3000;
+    qint64 roundTripMs = -1;
+    QElapsedTimer sinceClick;
+    ui.onToast = [&](TNotifyForm* form, const ToastState& s) {
+        if (s.text != QLatin1String("Logging in...") || roundTripMs >= 0) return;
+        // Once the log-in has begun, an event posted to the window must come back
+        // within the deadline, and a click on the toast must get through.
+        auto posted = std::make_shared<QElapsedTimer>();
+        posted->start();
+        QTimer::singleShot(200, form, [&roundTripMs, &sinceClick, posted, form] {
+            roundTripMs = posted->elapsed() - 200;
+            sinceClick.start();
+            QTest::mouseClick(form->lbInfo, Qt::LeftButton);
+        });
+    };
+    Send();
+    ASSERT_GE(roundTripMs, 0);
+    EXPECT_LT(roundTripMs, kRoundTripDeadlineMs);
+    EXPECT_LT(sinceClick.elapsed(), kRoundTripDeadlineMs) << "the cancel took effect at once";
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join("|").toStdString();
+    ExpectFailedUpload();
 }
 
 TEST_F(UploadToFtpTest, ProgressReachesTheToastAndAClickAsksToCancel) {

@@ -2,17 +2,22 @@
 #include "delivery/FtpTestServer.h"
 #include "delivery/UUploader.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 void PrintTo(const QString& s, std::ostream* os) {
@@ -63,6 +68,16 @@ QByteArray Pattern(qsizetype size, int seed) {
     for (qsizetype i = 0; i < size; ++i)
         data[i] = static_cast<char>((i * 31 + seed) & 0xff);
     return data;
+}
+
+// Polls a condition another thread makes true, with a deadline.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(10);
+    }
+    return true;
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -317,6 +332,55 @@ TEST_F(UploaderTest, CancelDuringStoreLeavesNothing) {
 
     // The same uploader works again afterwards.
     EXPECT_TRUE(uploader->UploadFiles({LocalFile(QStringLiteral("small.png"), "x")}, 0, 100, {}));
+}
+
+// Abort, as an ending program calls it from its own thread while the upload runs on
+// another: the store ends at once, nothing is reported, and the remote side is left
+// as after a cancel, without the partly stored file.
+TEST_F(UploaderTest, AbortFromAnotherThreadDuringTheStoreLeavesNothing) {
+    Serve(FtpTestServer::Kind::Pyftpd, {.throttle = kThrottle});
+    auto uploader = Uploader();
+    std::atomic<int> percent{0};
+    const QString file = LocalFile(QStringLiteral("big.png"), Pattern(kSlowSize, 3));
+    bool ok = true;
+    std::thread worker([&] {
+        ok = uploader->UploadFiles({file}, 0, 100, [&](const QString& info, int p, bool&) {
+            if (info == QLatin1String("Uploading...")) percent = p;
+        });
+    });
+    EXPECT_TRUE(WaitUntil([&] { return percent >= 10; }));
+    uploader->Abort();
+    worker.join();
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(uploader->errors.isEmpty()) << uploader->errors.join('|').toStdString();
+    EXPECT_TRUE(uploader->messages.isEmpty());
+    EXPECT_TRUE(uploader->FailureReason().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(server->LocalPath(QStringLiteral("big.png"))));
+    // Later operations are refused.
+    EXPECT_FALSE(uploader->UploadFiles({LocalFile(QStringLiteral("s.png"), "x")}, 0, 100, {}));
+}
+
+// A server that accepts and never answers: Abort ends the log-in wait quietly.
+TEST_F(UploaderTest, AbortEndsTheWaitForASilentServerQuietly) {
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    RecordingUploader uploader(QStringLiteral("127.0.0.1"), silent.serverPort(), true, QString(),
+                               QStringLiteral("user"), QStringLiteral("pw"));
+    std::atomic<bool> loggingIn{false};
+    bool ok = true;
+    std::thread worker([&] {
+        ok = uploader.UploadFiles({LocalFile(QStringLiteral("a.png"), "x")}, 0, 100,
+                                  [&](const QString& info, int, bool&) {
+                                      if (info == QLatin1String("Logging in...")) loggingIn = true;
+                                  });
+    });
+    EXPECT_TRUE(WaitUntil([&] { return loggingIn.load(); }));
+    uploader.Abort();
+    worker.join();
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(uploader.errors.isEmpty()) << uploader.errors.join('|').toStdString();
+    EXPECT_TRUE(uploader.messages.isEmpty());
+    EXPECT_TRUE(uploader.FailureReason().isEmpty());
 }
 
 TEST_F(UploaderTest, ServerKilledDuringStoreIsAnError) {

@@ -3,6 +3,7 @@
 
 #include "e2e/KaptoSandbox.h"
 #include "e2e/KeyboardProbe.h"
+#include "e2e/PrivateKeyring.h"
 
 #include "core/ConfigFile.h"
 #include "platform/ForeignXClient.h"
@@ -11,10 +12,12 @@
 #include "support/TestWindows.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTcpServer>
 #include <QTemporaryFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -225,6 +228,80 @@ TEST_F(Resident, ATerminationSignalEndsTheProgramWithItsSettingsWritten) {
         EXPECT_EQ(saved.DstFileStub, QStringLiteral("shot")) << signal;
         ASSERT_TRUE(WaitFor([&] { return Box.TrayIconRect().isEmpty(); }));
     }
+}
+
+// A keyring that never answers (its prompt waits for nobody): the program starts, and
+// Exit and the termination signal end it within a few seconds with the settings
+// written, opening no window on the way out.
+TEST_F(Resident, ASilentKeyringHoldsUpNeitherExitNorTheSignal) {
+    TPrivateKeyring keyring;
+    QString error;
+    ASSERT_TRUE(keyring.Start(TPrivateKeyring::TKind::Silent, &error)) << error.toStdString();
+    TConfiguration c = Box.ShotConfig();
+    c.DstFTP.Server = QStringLiteral("ftp.example.org"); // its password is asked for
+    c.DstFTP.Username = QStringLiteral("kapto");
+    ASSERT_TRUE(Box.WriteConfig(c));
+    for (const bool bySignal : {false, true}) {
+        Kapto = Box.Start(keyring.Environment(Box.Environment()));
+        ASSERT_NE(Kapto, nullptr);
+        ASSERT_TRUE(Box.WaitUntilDocked(20000)) << bySignal;
+        ASSERT_TRUE(QFile::remove(Box.ConfigFile()));
+        QElapsedTimer ending;
+        ending.start();
+        if (bySignal) {
+            ::kill(pid_t(Kapto->processId()), SIGTERM);
+        } else {
+            ClickAt(Box.TrayIconRect().center(), 3);
+            ASSERT_TRUE(WaitFor([&] { return KeyboardGrabbed(); }));
+            MenuKeys(QStringLiteral("Up Return")); // Exit, the last item
+        }
+        ASSERT_TRUE(WaitForExit(Kapto, 8000)) << bySignal;
+        EXPECT_LT(ending.elapsed(), 5000) << bySignal;
+        EXPECT_EQ(Kapto->exitCode(), 0) << bySignal;
+        TConfiguration saved;
+        EXPECT_TRUE(LoadConfigurationFile(Box.ConfigFile(), saved)) << bySignal;
+        EXPECT_EQ(saved.DstFTP.Username, QStringLiteral("kapto")) << bySignal;
+        ASSERT_TRUE(WaitFor([&] { return Box.TrayIconRect().isEmpty(); }));
+    }
+}
+
+// An upload to a server that accepts and never answers runs beside the window: the
+// termination signal ends the program at once, the settings written.
+TEST_F(Resident, ASignalDuringAnUploadToASilentServerEndsAtOnce) {
+    QTcpServer silent; // the system accepts connections; nobody ever answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    TPrivateKeyring keyring;
+    QString error;
+    ASSERT_TRUE(keyring.Start(TPrivateKeyring::TKind::Unlocked, &error)) << error.toStdString();
+    ASSERT_TRUE(keyring.Store(QStringLiteral("127.0.0.1"), QStringLiteral("kapto"),
+                              QStringLiteral("secret")));
+    TConfiguration c = Box.ShotConfig();
+    c.ShowMessage = true;
+    c.Destinations = {TSendToDestination::destFTP};
+    c.DstFTP.Server = QStringLiteral("127.0.0.1");
+    c.DstFTP.Port = silent.serverPort();
+    c.DstFTP.Username = QStringLiteral("kapto");
+    c.DstFTPFileMethod = TFTPFileMethod::fileFTPFixed;
+    ASSERT_TRUE(Box.WriteConfig(c));
+    Kapto = Box.Start(keyring.Environment(Box.Environment()));
+    ASSERT_NE(Kapto, nullptr);
+    ASSERT_TRUE(Box.WaitUntilDocked(20000));
+    Key(QStringLiteral("Print"));
+    // The log-in has begun once the server holds the connection.
+    ASSERT_TRUE(WaitFor([&] { return silent.waitForNewConnection(100); }, 15000))
+        << "no upload was started";
+    ASSERT_TRUE(QFile::remove(Box.ConfigFile()));
+    QElapsedTimer ending;
+    ending.start();
+    ::kill(pid_t(Kapto->processId()), SIGTERM);
+    ASSERT_TRUE(WaitForExit(Kapto, 10000));
+    // The goal is two seconds (bench_ftp measures the abort); the bound here leaves
+    // room for a loaded machine and still tells a frozen transfer (a minute) apart.
+    EXPECT_LT(ending.elapsed(), 5000);
+    EXPECT_EQ(Kapto->exitCode(), 0);
+    TConfiguration saved;
+    EXPECT_TRUE(LoadConfigurationFile(Box.ConfigFile(), saved));
+    EXPECT_EQ(saved.DstFTP.Port, silent.serverPort());
 }
 
 // config.dat as a named pipe: the program starts on its defaults without waiting
