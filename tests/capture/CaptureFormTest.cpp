@@ -2,6 +2,7 @@
 // overlay driven with mouse, wheel and key events.
 #include "OverlayDriver.h"
 #include "platform/UScreenGrab.h"
+#include "support/TestUtil.h"
 
 #include <cstring>
 
@@ -251,17 +252,9 @@ TEST_F(CaptureForm, RealPointerAndKeyboardReachTheOverlay) {
 
 // Runs the HiDpi test below in a child process whose Qt scales by 2.
 TEST(CaptureFormScaled, OverlayMapsScreenPixelsOneToOneAtScaleFactorTwo) {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_SCALE_FACTOR", "2");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=HiDpi.*", "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    const TChildRun run = RunAtScaleTwo(QStringLiteral("HiDpi.*"), 60000);
+    EXPECT_EQ(run.ExitCode, 0) << run.Output.toStdString();
+    EXPECT_TRUE(run.Output.contains("[  PASSED  ] 1 test")) << run.Output.toStdString();
 }
 
 TEST(HiDpi, DISABLED_ScreenPixelsAreBitmapPixels) {
