@@ -59,6 +59,7 @@ public:
     int FImageIndex = -1;
     bool FEnabled = true; // disabled items draw faded and their check box is locked
     bool FLineUp = false; // separator line under the item
+    bool FExpanded = true; // its children are shown
 
 private:
     friend class TTreeItems;

@@ -3,6 +3,11 @@
 #include "controls/TreeView32Accessible.h"
 #include "gfx/Bitmap32List.h"
 
+#include <algorithm>
+
+#include <QAccessible>
+#include <QKeyEvent>
+
 namespace {
 constexpr int kRowLeft = 2;
 constexpr int kRowRightInset = 4; // the row ends 4 pixels before the control's width
@@ -18,6 +23,7 @@ TTreeView32::TTreeView32(QWidget* parent)
     : TPaintBox32(parent), FItems(std::make_unique<TTreeItems>(nullptr)) {
     FItems->FTree = this;
     SetBufferOversize(0);
+    setFocusPolicy(Qt::StrongFocus);
     InstallTreeAccessibility();
 }
 
@@ -36,7 +42,7 @@ void TTreeView32::SetBitmap32List(TBitmap32List* list) {
 }
 
 bool TTreeView32::WalkRows(const TTreeItems& list, int level, int& y,
-                           const std::function<bool(const TRow&)>& visit) const {
+                           const std::function<bool(const TRow&)>& visit, bool all) const {
     for (int i = 0; i < list.Count(); ++i) {
         TTreeItem* item = list.Item(i);
         if (level == 0 && i > 0) y += kGroupGap;
@@ -44,7 +50,8 @@ bool TTreeView32::WalkRows(const TTreeItems& list, int level, int& y,
                        2 + kIndentStep * level};
         if (visit(row)) return true;
         y += kRowHeight;
-        if (WalkRows(item->Items(), level + 1, y, visit)) return true;
+        if ((all || item->FExpanded) && WalkRows(item->Items(), level + 1, y, visit, all))
+            return true;
     }
     return false;
 }
@@ -76,22 +83,44 @@ TTreeItem* TTreeView32::GetItemAbsoluteIndex(int index) const {
     TTreeItem* found = nullptr;
     int counter = -1;
     int y = 0;
-    WalkRows(*FItems, 0, y, [&](const TRow& row) {
-        if (++counter != index) return false;
-        found = row.Item;
-        return true;
-    });
+    WalkRows(
+        *FItems, 0, y,
+        [&](const TRow& row) {
+            if (++counter != index) return false;
+            found = row.Item;
+            return true;
+        },
+        true);
     return found;
 }
 
 int TTreeView32::AbsoluteIndex(const TTreeItem* item) const {
     int counter = -1;
     int y = 0;
-    const bool found = WalkRows(*FItems, 0, y, [&](const TRow& row) {
-        ++counter;
-        return row.Item == item;
-    });
+    const bool found = WalkRows(
+        *FItems, 0, y,
+        [&](const TRow& row) {
+            ++counter;
+            return row.Item == item;
+        },
+        true);
     return found ? counter : -1;
+}
+
+bool TTreeView32::IsShown(const TTreeItem* item) {
+    for (const TTreeItem* up = item ? item->FParent : nullptr; up; up = up->FParent)
+        if (!up->FExpanded) return false;
+    return item != nullptr;
+}
+
+std::vector<TTreeItem*> TTreeView32::ShownItems() const {
+    std::vector<TTreeItem*> items;
+    int y = kFirstRowTop;
+    WalkRows(*FItems, 0, y, [&](const TRow& row) {
+        items.push_back(row.Item);
+        return false;
+    });
+    return items;
 }
 
 int TTreeView32::PictureIndex(const TTreeItem* item) const {
@@ -159,6 +188,11 @@ void TTreeView32::PaintRow(const TRow& row) {
                    textColor);
 
     if (item->FLineUp && !selected) line(kLineUpLeft, top + kRowHeight, w - kLineRightInset);
+    // The keyboard focus: a frame inside the selected row.
+    if (selected && hasFocus()) {
+        const TRect r = dev(row.Rect);
+        buf.FrameRect(TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, 0xFFFFFFFF);
+    }
 }
 
 void TTreeView32::MouseDown(const TMouseArgs& args) {
@@ -181,5 +215,81 @@ void TTreeView32::MouseDown(const TMouseArgs& args) {
         }
         if (OnChange) OnChange(this);
     }
+    Invalidate();
+}
+
+void TTreeView32::SelectAndNotify(TTreeItem* item) {
+    FSelected = item;
+    Invalidate();
+    if (QAccessible::isActive() && hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(AbsoluteIndex(item));
+        QAccessible::updateAccessibility(&focus);
+    }
+    if (OnChange) OnChange(this);
+}
+
+bool TTreeView32::NavigateBy(int key) {
+    const std::vector<TTreeItem*> shown = ShownItems();
+    if (shown.empty()) return false;
+    TTreeItem* item = IsShown(FSelected) ? FSelected : nullptr;
+    const auto at = std::find(shown.begin(), shown.end(), item);
+    const bool hasChildren = item && item->Items().Count() > 0;
+    switch (key) {
+    case Qt::Key_Up:
+        SelectAndNotify(at == shown.end() ? shown.back() : *(at == shown.begin() ? at : at - 1));
+        return true;
+    case Qt::Key_Down:
+        SelectAndNotify(at == shown.end() ? shown.front() : (at + 1 == shown.end() ? *at : at[1]));
+        return true;
+    case Qt::Key_Home:
+        SelectAndNotify(shown.front());
+        return true;
+    case Qt::Key_End:
+        SelectAndNotify(shown.back());
+        return true;
+    case Qt::Key_Left:
+        if (!item) return true;
+        if (hasChildren && item->FExpanded) {
+            item->FExpanded = false;
+            SelectAndNotify(item);
+        } else if (item->FParent) {
+            SelectAndNotify(item->FParent);
+        }
+        return true;
+    case Qt::Key_Right:
+        if (!hasChildren) return true;
+        if (!item->FExpanded)
+            item->FExpanded = true;
+        else
+            item = item->Items().Item(0);
+        SelectAndNotify(item);
+        return true;
+    case Qt::Key_Space: {
+        auto* box = dynamic_cast<TTreeCheckboxItem*>(item);
+        if (box && box->FEnabled) {
+            box->FChecked = !box->FChecked;
+            SelectAndNotify(box);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TTreeView32::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) ||
+        !NavigateBy(event->key()))
+        TPaintBox32::keyPressEvent(event);
+}
+
+void TTreeView32::focusInEvent(QFocusEvent* event) {
+    TPaintBox32::focusInEvent(event);
+    Invalidate();
+}
+
+void TTreeView32::focusOutEvent(QFocusEvent* event) {
+    TPaintBox32::focusOutEvent(event);
     Invalidate();
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TBitmap32List;
 
@@ -37,8 +38,11 @@ public:
     // The depth-first position of an item of this tree; -1 for an item not in it.
     int AbsoluteIndex(const TTreeItem* item) const;
 
-    // The row of an item in logical pixels; empty for an item not in the tree.
+    // The row of an item in logical pixels; empty for an item not in the tree or
+    // hidden under a collapsed parent.
     TRect ItemRect(const TTreeItem* item) const;
+    // Whether every ancestor of the item is expanded.
+    static bool IsShown(const TTreeItem* item);
 
     // What a point (logical pixels) hits.
     struct THit {
@@ -64,6 +68,9 @@ public:
 protected:
     void DoPaintBuffer() override;
     void MouseDown(const TMouseArgs& args) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     friend class TTreeItems;
@@ -77,9 +84,16 @@ private:
         TRect Rect; // logical pixels, exclusive right and bottom
         int Indent;
     };
-    // Visits the rows top to bottom as they are laid out; stops when visit returns true.
+    // Visits the rows top to bottom as they are laid out; stops when visit returns
+    // true. Rows under a collapsed item are skipped unless all is set (they keep
+    // their absolute index).
     bool WalkRows(const TTreeItems& list, int level, int& y,
-                  const std::function<bool(const TRow&)>& visit) const;
+                  const std::function<bool(const TRow&)>& visit, bool all = false) const;
+    // The shown rows, top to bottom.
+    std::vector<TTreeItem*> ShownItems() const;
+    // Handles one navigation key; false for keys the tree does not use.
+    bool NavigateBy(int key);
+    void SelectAndNotify(TTreeItem* item);
     void PaintRow(const TRow& row);
     int PictureIndex(const TTreeItem* item) const;
 

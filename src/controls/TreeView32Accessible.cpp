@@ -121,7 +121,14 @@ QAccessible::State TTreeRowAccessible::state() const {
     s.selectable = true;
     s.selected = tree->Selected() == item;
     s.disabled = !item->FEnabled;
-    s.invisible = !tree->isVisible();
+    s.invisible = !tree->isVisible() || !TTreeView32::IsShown(item);
+    s.focusable = true;
+    s.focused = s.selected && tree->hasFocus();
+    if (item->Items().Count() > 0) {
+        s.expandable = true;
+        s.expanded = item->FExpanded;
+        s.collapsed = !item->FExpanded;
+    }
     if (const TTreeCheckboxItem* box = CheckItem()) {
         s.checkable = true;
         s.checked = box->FChecked;

@@ -2,6 +2,7 @@
 
 #include "controls/ToolBtn.h"
 #include "shell/HotKeyEdit.h"
+#include "shell/OptionPageKit.h"
 
 #include <QLabel>
 
@@ -43,7 +44,7 @@ TActivatePage::TActivatePage(QWidget* AParent) : QWidget(AParent) {
     lbHotkeyDescription = MakeLabel(this, 36, QStringLiteral("Capture window or rectangle"));
     HotKey = new THotKey(this);
     HotKey->setGeometry(kLeft, 54, kFieldWidth, kFieldHeight);
-    HotKey->setAccessibleName(QStringLiteral("Hotkey"));
+    optionpage::NameField(HotKey, QStringLiteral("Hotkey"));
     lbHotkey->setBuddy(HotKey);
     btRefreshHotkey = new TToolBtn(this);
     btRefreshHotkey->setGeometry(kLeft + kFieldWidth + 6, 54, kFieldHeight, kFieldHeight);

@@ -72,6 +72,8 @@ TAnnotationPage::TAnnotationPage(TConfiguration& AConfig, QWidget* AParent)
     memoAnnCaption = new QPlainTextEdit(this);
     memoAnnCaption->setGeometry(kLeft, 92, 330, 56);
     memoAnnCaption->setToolTip(QStringLiteral("Caption"));
+    // Tab moves on to the next control rather than typing into the caption.
+    memoAnnCaption->setTabChangesFocus(true);
     QPalette yellow = memoAnnCaption->palette();
     yellow.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0x80));
     memoAnnCaption->setPalette(yellow);
@@ -94,6 +96,7 @@ TAnnotationPage::TAnnotationPage(TConfiguration& AConfig, QWidget* AParent)
     AddSeparator(this, 348, 420);
     imgAnnotation = new TPreviewBox(this);
     imgAnnotation->setGeometry(4, 354, 420, 134);
+    imgAnnotation->SetLogicalPicture(true);
 
     ppmAnnotationAdd = new QMenu(this);
     ItTime = ppmAnnotationAdd->addAction(QStringLiteral("Time"));

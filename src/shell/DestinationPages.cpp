@@ -53,6 +53,8 @@ TPrinterPage::TPrinterPage(TConfiguration& AConfig, QWidget* AParent)
     cbPrinters = new QComboBox(this);
     cbPrinters->setGeometry(kLeft, 32, 300, kRowHeight);
     lbPrinters = AddCaption(this, kLeft, 12, QStringLiteral("Printer"), cbPrinters);
+    lbNoPrinter = AddLabel(this, kLeft, 35, QStringLiteral("No printer found"));
+    lbNoPrinter->hide();
     rbDstPrinterProportional = AddRadio(this, kLeft, 72, QStringLiteral("Proportional"));
     rbDstPrinterFitToPage = AddRadio(this, kLeft, 94, QStringLiteral("Fit To Page"));
     // The orientation is a choice of its own.
@@ -81,6 +83,9 @@ void TPrinterPage::Load() {
     for (qsizetype i = 0; i < names.size() && selected < 0; ++i)
         if (names[i].compare(FConfig.DstPrinterName, Qt::CaseInsensitive) == 0) selected = int(i);
     cbPrinters->setCurrentIndex(selected);
+    // An empty list would look broken: the page says why there is nothing to pick.
+    cbPrinters->setVisible(!names.isEmpty());
+    lbNoPrinter->setVisible(names.isEmpty());
 }
 
 TProgramPage::TProgramPage(TConfiguration& AConfig, QWidget* AParent)

@@ -40,10 +40,12 @@ class TPrinterPage : public QWidget {
 public:
     explicit TPrinterPage(TConfiguration& AConfig, QWidget* AParent = nullptr);
     // Lists the printers of the system; the stored one (any case) is selected.
+    // Without printers the page says "No printer found" in place of the list.
     void Load();
 
     QLabel* lbPrinters;
     QComboBox* cbPrinters;
+    QLabel* lbNoPrinter;
     QRadioButton* rbDstPrinterProportional;
     QRadioButton* rbDstPrinterFitToPage;
     QRadioButton* rbDstPrinterPortrait;

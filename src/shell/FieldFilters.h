@@ -21,7 +21,7 @@ private:
     bool FBlankToUnderscore;
 };
 
-// Digits only, at most kPortDigits of them.
+// Digits only, up to the highest port.
 class TPortValidator : public QValidator {
     Q_OBJECT
 public:

@@ -24,6 +24,13 @@ namespace {
 
 const QString kTestCaption = QStringLiteral("Test Connection");
 const QColor kNavy(0x00, 0x00, 0x80);
+// The prefix of a new configuration: no address of the user's yet.
+const QString kBarePrefix = QStringLiteral("http://");
+
+// Whether the prefix is one the user wrote rather than one to suggest over.
+bool IsOwnPrefix(const QString& APrefix, const QString& ASuggestion) {
+    return !APrefix.isEmpty() && APrefix != kBarePrefix && APrefix != ASuggestion;
+}
 
 QLineEdit* AddPortEdit(QWidget* AParent, int AX, int AY) {
     QLineEdit* edit = AddEdit(AParent, AX, AY, 60);
@@ -92,7 +99,7 @@ void TFtpPage::CreateServerLine() {
 
 void TFtpPage::CreateServerDetails() {
     pFTPServer = new QWidget;
-    pFTPServer->setFixedHeight(142);
+    pFTPServer->setFixedHeight(148);
     edDstFTPPort = AddPortEdit(pFTPServer, kLeft, 20);
     edDstFTPPort->setText(QStringLiteral("21"));
     lbDstFTPPort = AddCaption(pFTPServer, kLeft, 0, QStringLiteral("Port"), edDstFTPPort);
@@ -129,7 +136,6 @@ void TFtpPage::CreateServerDetails() {
     // assistive technology.
     lbTestFTP = new QPushButton(kTestCaption, pFTPServer);
     lbTestFTP->setFlat(true);
-    lbTestFTP->move(kLeft + 300, 46);
     lbTestFTP->setCursor(Qt::PointingHandCursor);
     ShowTestState(kTestCaption, kNavy, true);
 }
@@ -161,7 +167,9 @@ void TFtpPage::Connect() {
             [&ftp](const QString& AText) { ftp.Server = AText.trimmed(); });
     cbDstFTPServer->OnDropDown = [this] { cbDstFTPServerDropDown(); };
     connect(cbDstFTPServer, &QComboBox::activated, this, [this] { cbDstFTPServerClick(); });
-    OnEvent(cbDstFTPServer->lineEdit(), QEvent::KeyRelease, [this] { SuggestFTPPrefix(); });
+    // The drop-down keeps the focus and hands typed keys to its line edit directly,
+    // so the release is seen on the drop-down itself.
+    OnEvent(cbDstFTPServer, QEvent::KeyRelease, [this] { SuggestFTPPrefix(); });
     btDstFTPMore->OnClick = [this](TToolBtn*) { btDstFTPMoreClick(); };
 
     connect(edDstFTPPort, &QLineEdit::textChanged, this,
@@ -196,6 +204,10 @@ void TFtpPage::Connect() {
                [this](int AIndex) { FConfig.DstFTPFileMethod = TFTPFileMethod(AIndex); });
     connect(edDstFTPPrefix, &QLineEdit::textChanged, this,
             [this](const QString& AText) { FConfig.DstFTPPrefix = AText; });
+    // A prefix the user typed is kept; clearing it (or leaving the bare "http://")
+    // lets the suggestion back in.
+    connect(edDstFTPPrefix, &QLineEdit::textEdited, this,
+            [this](const QString& AText) { FPrefixTyped = IsOwnPrefix(AText, QString()); });
     BindCheck(ckDstFTPCopyClipboard, FConfig.DstFTPCopyClipboard);
     BindCheck(ckDstFTPOpenBrowser, FConfig.DstFTPOpenBrowser);
 }
@@ -217,6 +229,7 @@ void TFtpPage::Load() {
     CheckRadio({rbDstFTPFilePrompt, rbDstFTPFileFixed, rbDstFTPFileRandomize},
                int(FConfig.DstFTPFileMethod));
     edDstFTPPrefix->setText(FConfig.DstFTPPrefix);
+    FPrefixTyped = IsOwnPrefix(FConfig.DstFTPPrefix, ::SuggestFTPPrefix(ftp.Server, ftp.Path));
     ckDstFTPCopyClipboard->setChecked(FConfig.DstFTPCopyClipboard);
     ckDstFTPOpenBrowser->setChecked(FConfig.DstFTPOpenBrowser);
     lbPasswordNotKept->setVisible(!KeyringAvailable());
@@ -253,6 +266,7 @@ void TFtpPage::btDstFTPMoreClick() {
 }
 
 void TFtpPage::SuggestFTPPrefix() {
+    if (FPrefixTyped) return;
     edDstFTPPrefix->setText(
         ::SuggestFTPPrefix(cbDstFTPServer->currentText(), edDstFTPPath->text()));
 }
@@ -291,4 +305,6 @@ void TFtpPage::ShowTestState(const QString& AText, const QColor& AColor, bool AU
     font.setUnderline(AUnderline);
     lbTestFTP->setFont(font);
     lbTestFTP->adjustSize();
+    // Ends at the page's right margin, so that the longest state text fits.
+    lbTestFTP->move(kPageWidth - kLeft - lbTestFTP->width(), 46);
 }

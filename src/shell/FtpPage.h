@@ -33,6 +33,8 @@ public:
     // An entry of the history was picked: its details fill the fields.
     void cbDstFTPServerClick();
     void btDstFTPMoreClick();
+    // Fills the prefix from the server and path unless the user typed a prefix of
+    // their own since the last suggestion.
     void SuggestFTPPrefix();
     void edDstFTPPathExit();
     void lbTestFTPClick();
@@ -100,4 +102,5 @@ private:
 
     TConfiguration& FConfig;
     bool& FBusy;
+    bool FPrefixTyped = false;
 };

@@ -35,7 +35,22 @@ void THotKey::SetValue(TShortCut AValue) {
 
 // The key sequence editor records up to four chords and commits a second after the
 // last release; a hot-key field takes exactly one chord, at once.
+// Tab and Shift+Tab leave the field and a bare Escape goes on to the window (which
+// it closes): neither is a hotkey anyone could use, and taking them would trap the
+// keyboard in the field.
 void THotKey::keyPressEvent(QKeyEvent* AEvent) {
+    const Qt::KeyboardModifiers mods =
+        AEvent->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+    if (AEvent->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        AEvent->ignore();
+        return;
+    }
+    if ((AEvent->key() == Qt::Key_Tab && mods == Qt::NoModifier) ||
+        AEvent->key() == Qt::Key_Backtab) {
+        AEvent->accept();
+        focusNextPrevChild(AEvent->key() == Qt::Key_Tab);
+        return;
+    }
     AEvent->accept();
     if (IsModifierKey(AEvent->key())) return;
     TShortCut value;

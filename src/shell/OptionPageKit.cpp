@@ -35,10 +35,16 @@ QLabel* AddLabel(QWidget* AParent, int AX, int AY, const QString& AText, bool AB
     return label;
 }
 
+void NameField(QWidget* AField, const QString& AName) {
+    AField->setAccessibleName(AName);
+    for (QLineEdit* inner : AField->findChildren<QLineEdit*>())
+        inner->setAccessibleName(AName);
+}
+
 QLabel* AddCaption(QWidget* AParent, int AX, int AY, const QString& AText, QWidget* ABuddy) {
     QLabel* label = AddLabel(AParent, AX, AY, AText);
     label->setBuddy(ABuddy);
-    ABuddy->setAccessibleName(NameOf(AText));
+    NameField(ABuddy, NameOf(AText));
     return label;
 }
 
@@ -138,7 +144,7 @@ QWidget* MakeTextPage(const QString& AText) {
     auto* page = new QWidget;
     auto* text = new QLabel(AText, page);
     text->setWordWrap(true);
-    text->setGeometry(kLeft, 12, 428 - 2 * kLeft, 60);
+    text->setGeometry(kLeft, 12, kPageWidth - 2 * kLeft, 60);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return page;
 }

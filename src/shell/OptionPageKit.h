@@ -28,9 +28,13 @@ namespace optionpage {
 
 constexpr int kLeft = 16;
 constexpr int kRowHeight = 22;
+constexpr int kPageWidth = 428; // the page control's width
 
 // A plain label; bold for the headings of a page.
 QLabel* AddLabel(QWidget* AParent, int AX, int AY, const QString& AText, bool ABold = false);
+// Names a field for assistive technology, and the line edit inside it (of an
+// editable drop-down or a hot-key field), which is announced on its own.
+void NameField(QWidget* AField, const QString& AName);
 // A label bound to its field as buddy; the field takes the caption as its name.
 QLabel* AddCaption(QWidget* AParent, int AX, int AY, const QString& AText, QWidget* ABuddy);
 QCheckBox* AddCheck(QWidget* AParent, int AX, int AY, const QString& AText);

@@ -22,13 +22,13 @@ QString WithTrailingDelimiter(const QString& AText, QChar ADelimiter) {
 bool IsPortInput(const QString& AText) {
     for (QChar c : AText)
         if (c < u'0' || c > u'9') return false;
-    return AText.size() <= kPortDigits;
+    return AText.size() <= kPortDigits && (AText.isEmpty() || AText.toInt() <= kHighestPort);
 }
 
 std::int32_t ParsePort(const QString& AText, std::int32_t AFallback) {
     bool ok = false;
     const int port = AText.toInt(&ok);
-    return ok && port >= 0 && port <= 65535 ? port : AFallback;
+    return ok && port >= 0 && port <= kHighestPort ? port : AFallback;
 }
 
 QString PortText(std::int32_t APort, bool AZeroIsEmpty) {

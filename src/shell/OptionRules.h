@@ -17,9 +17,11 @@ QString FilterFileNameInput(const QString& AText, bool ABlankToUnderscore);
 // AText with ADelimiter appended when it does not end with it; "" stays "".
 QString WithTrailingDelimiter(const QString& AText, QChar ADelimiter);
 
-// The most digits a port field takes (65535 is the highest port).
+constexpr int kHighestPort = 65535;
+// The most digits a port field takes.
 constexpr int kPortDigits = 5;
-// Only digits can be typed into a port field.
+// Only digits can be typed into a port field, and only up to the highest port: the
+// field never shows a number it cannot store.
 bool IsPortInput(const QString& AText);
 // The port in a field's text, or AFallback when it holds no port number (empty,
 // not a number, or beyond 65535).

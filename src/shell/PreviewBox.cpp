@@ -20,10 +20,12 @@ void PaintCheckerboard(Bitmap32& ABuffer, int ASquare) {
 
 TRect TPreviewBox::PictureRect() {
     if (FPicture.Empty()) return {};
-    const int boxW = Buffer().Width() > 0 ? Buffer().Width() : Px(width());
-    const int boxH = Buffer().Height() > 0 ? Buffer().Height() : Px(height());
-    int w = FPicture.Width();
-    int h = FPicture.Height();
+    const bool painted = Buffer().Width() > 0;
+    const int boxW = painted ? Buffer().Width() : qRound(width() * devicePixelRatioF());
+    const int boxH = painted ? Buffer().Height() : qRound(height() * devicePixelRatioF());
+    const qreal ratio = !FLogical ? 1.0 : painted ? Scale() : devicePixelRatioF();
+    int w = qRound(FPicture.Width() * ratio);
+    int h = qRound(FPicture.Height() * ratio);
     if (w > boxW || h > boxH) {
         const double scale = std::min(double(boxW) / w, double(boxH) / h);
         w = std::max(1, int(w * scale));

@@ -1,6 +1,7 @@
 #include "shell/UHowTo.h"
 
 #include "core/UConfiguration.h"
+#include "platform/ShortCut.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -12,6 +13,13 @@ THowToForm::THowToForm(QWidget* AParent)
     // The guide has 460 rows for a view of 459: its last row is cut.
     Image32 = AddPicture(QRect(0, 0, 620, 459), QStringLiteral(":/shell/howto-guide.svg"),
                          QSize(620, 460));
+    // What the picture shows, for those who cannot see it.
+    Image32->setAccessibleName(QStringLiteral("How to take a screen shot"));
+    Image32->setAccessibleDescription(
+        QStringLiteral("1. Press the hotkey %1. 2. Make a selection: drag to select, scroll to "
+                       "zoom. 3. Annotate or send the screen shot. The options are reached by "
+                       "clicking the Kapto icon in the system tray.")
+            .arg(ShortCutToText(Config.Hotkey)));
 
     Bevel = new QFrame(this);
     Bevel->setFrameShape(QFrame::HLine);

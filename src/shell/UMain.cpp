@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
@@ -78,6 +79,8 @@ TMainForm::TMainForm(std::unique_ptr<GlobalHotkeys> AHotkeys)
     // Picture 3 of the list is the sample desktop the edge preview works on.
     if (const Bitmap32* sample = Bitmap32List.Bitmap(3)) EdgeEffectPage->SetSample(*sample);
     FillTree();
+    // The tree has the keyboard whenever the window opens; Tab goes on to the page.
+    FTreeView32->setFocus();
     LoadControlsFromConfig();
     FTreeView32->SetSelected(FTreeView32->GetItemAbsoluteIndex(Config.AbsoluteIndex));
     TreeView32Change(FTreeView32);
@@ -211,6 +214,13 @@ bool TMainForm::ExitRequested() const {
 void TMainForm::itExitClick() {
     PopupMenuTag = 1;
     close();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
+    if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(AEvent);
 }
 
 void TMainForm::closeEvent(QCloseEvent* AEvent) {

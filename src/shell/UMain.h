@@ -87,6 +87,7 @@ public:
     void PopupMenuPopup();
     void HotKeyChange();
     void btRefreshHotkeyClick();
+    // Asks "Reset all options to their defaults?" (Reset / Cancel) and resets on Reset.
     void itResetToDefaultClick();
 
     // The desktop session ends (a termination signal, the session manager): the
@@ -149,12 +150,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
+    // Escape closes (hides) the window.
+    void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
     void CreateControls();
     void CreatePages();
     void CreateTray();
     void FillTree();
+    bool ConfirmReset();
     // The tray balloon's text, naming the configurable hotkey.
     QString BalloonText() const;
     // Shows the balloon by the tray icon once the tray has taken the icon in.

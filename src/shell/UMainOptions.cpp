@@ -19,6 +19,8 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStackedWidget>
 
 namespace {
@@ -186,7 +188,19 @@ void TMainForm::UpdateDestinationItems() {
     FTreeView32->Invalidate();
 }
 
+// Every option but the editor's goes back to its default, so the user is asked first.
+bool TMainForm::ConfirmReset() {
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+                    QStringLiteral("Reset all options to their defaults?"), QMessageBox::NoButton,
+                    this);
+    QPushButton* reset = box.addButton(QStringLiteral("Reset"), QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+    box.exec();
+    return box.clickedButton() == reset;
+}
+
 void TMainForm::itResetToDefaultClick() {
+    if (!ConfirmReset()) return;
     SetGeneralDefaults(Config);
     LoadControlsFromConfig();
     FTreeView32->SetSelected(FTreeView32->GetItemAbsoluteIndex(Config.AbsoluteIndex));

@@ -2,6 +2,7 @@
 
 #include "shell/UMain.h"
 
+#include "controls/TreeView32.h"
 #include "core/UCommon.h"
 #include "core/UConfiguration.h"
 #include "delivery/UPlacement.h"
@@ -87,6 +88,7 @@ void TMainForm::itOptionsClick() {
     if (isHidden()) {
         CenterOnScreen(this);
         show();
+        FTreeView32->setFocus();
     }
     raise();
     activateWindow();

@@ -3,6 +3,7 @@
 #include "shell/UAbout.h"
 #include "shell/UHowTo.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEnterEvent>
@@ -80,6 +81,19 @@ TEST_F(HowToForm, CloseStoresTheCheckBoxAndTheTitleBarButtonDoesNot) {
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(Config.ShowHowTo, c.After) << c.DontShow << c.WithClose << c.Before;
     }
+}
+
+// Assistive technology reads the guide picture's three steps as text.
+TEST_F(HowToForm, ThePictureCarriesItsStepsAsText) {
+    Config.Hotkey = 0x4000 | 0x71; // Ctrl+F2
+    THowToForm form;
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(form.Image32);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->text(QAccessible::Name), "How to take a screen shot");
+    const QString steps = picture->text(QAccessible::Description);
+    for (const char* step : {"1. Press the hotkey Ctrl+F2", "2. Make a selection", "drag to select",
+                             "scroll to zoom", "3. Annotate or send", "system tray"})
+        EXPECT_TRUE(steps.contains(QLatin1String(step))) << step << " in " << steps.toStdString();
 }
 
 } // namespace

@@ -12,11 +12,13 @@
 #include "shell/UMain.h"
 #include "support/TestWindows.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -275,6 +277,10 @@ TEST_F(MainForm, ResetToDefaultShowsActivateAndRegistersCtrlF1Again) {
     Config.Destinations = {};
     Create();
     ASSERT_EQ(Hotkeys->IdOf(kCtrlF2), Form->FHotkeyAtom);
+    WhenModal<QMessageBox>([](QMessageBox* ABox) {
+        for (QAbstractButton* button : ABox->buttons())
+            if (button->text() == "Reset") button->click();
+    });
     Form->itResetToDefault->trigger();
     EXPECT_EQ(Form->PageControl->currentIndex(), 0);
     EXPECT_EQ(Form->pTitle->text(), QStringLiteral("  Activate"));

@@ -7,8 +7,13 @@
 #include "controls/TreeView32.h"
 #include "shell/EdgeEffectPage.h"
 #include "shell/UMain.h"
+#include "support/TestWindows.h"
+
+#include <cstdio>
+#include <functional>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -16,8 +21,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -119,6 +127,68 @@ TEST_F(OptionAccessibility, EveryPageControlCarriesItsCaption) {
             }
     }
     EXPECT_GE(labelled, 20);
+}
+
+// What assistive technology finds on each page: the controls a user can operate,
+// each with a name, and how many of them Tab reaches from the tree. The figures are
+// printed for the record.
+TEST_F(OptionAccessibility, EveryOperableControlIsNamedAndTheFiguresArePrinted) {
+    Create();
+    Form->itOptionsClick();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    const auto operable = [](QAccessible::Role ARole) {
+        switch (ARole) {
+        case QAccessible::Button:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::ComboBox:
+        case QAccessible::EditableText:
+        case QAccessible::Slider:
+        case QAccessible::SpinBox:
+        case QAccessible::ListItem:
+        case QAccessible::Link:
+            return true;
+        default:
+            return false;
+        }
+    };
+    QSet<QAccessibleInterface*> controls;
+    QStringList unnamed;
+    QSet<QWidget*> tabbed;
+    TTreeView32& tree = *Form->FTreeView32;
+    for (int i = 0; i < TMainForm::kPageCount; ++i) {
+        tree.SetSelected(tree.GetItemAbsoluteIndex(i));
+        Form->TreeView32Change(&tree);
+        // Operable controls shown with this page (the tree's rows included).
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* AItem) {
+            for (int c = 0; c < AItem->childCount(); ++c) {
+                QAccessibleInterface* child = AItem->child(c);
+                if (!child || child->state().invisible) continue;
+                if (operable(child->role()) && !controls.contains(child)) {
+                    controls.insert(child);
+                    if (child->text(QAccessible::Name).trimmed().isEmpty())
+                        unnamed << QString::number(child->role()) + u' ' +
+                                       (child->object() ? child->object()->metaObject()->className()
+                                                        : "row");
+                }
+                walk(child);
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(Form.get()));
+        // Tab from the tree round the window.
+        tree.setFocus();
+        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == &tree; }));
+        for (int presses = 0; presses < 100; ++presses) {
+            QTest::keyClick(Form->windowHandle(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || focus == &tree) break;
+            tabbed.insert(focus);
+        }
+    }
+    std::printf("options window: %lld operable controls, %lld unnamed, %lld reachable by Tab "
+                "(plus the tree)\n",
+                qlonglong(controls.size()), qlonglong(unnamed.size()), qlonglong(tabbed.size()));
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u'\n').toStdString();
 }
 
 } // namespace

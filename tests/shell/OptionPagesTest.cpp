@@ -7,6 +7,7 @@
 #include "controls/TreeView32.h"
 #include "core/ConfigLayout.h"
 #include "core/SharedImages.h"
+#include "delivery/ModalDriver.h"
 #include "shell/AnnotationPage.h"
 #include "shell/CapturePage.h"
 #include "shell/DestinationPages.h"
@@ -18,6 +19,7 @@
 #include "shell/UMain.h"
 #include "shell/WatermarkPage.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSlider>
@@ -50,6 +53,14 @@ protected:
     static void Choose(TColorBtn* AButton, TColor AColor) {
         AButton->SetSelectedColor(AColor);
         AButton->OnColorSelected(AButton);
+    }
+
+    // Clicks the button of that caption in the question box once it is up.
+    static void Answer(const QString& AButton) {
+        WhenModal<QMessageBox>([AButton](QMessageBox* ABox) {
+            for (QAbstractButton* button : ABox->buttons())
+                if (button->text() == AButton) QTest::mouseClick(button, Qt::LeftButton);
+        });
     }
 
     std::unique_ptr<TMainForm> Form;
@@ -239,6 +250,25 @@ TEST_F(OptionPages, FileNameAndPortFieldsRefuseWhatTheyCannotHold) {
     Type(ftp.edDstFTPProxyPort, "80");
     Clear(ftp.edDstFTPProxyPort);
     EXPECT_EQ(Config.DstFTP.ProxyPort, 0); // empty stores 0
+    // A digit that would take the number beyond the highest port is refused: the
+    // field shows what is stored.
+    for (QLineEdit* port : {ftp.edDstFTPPort, ftp.edDstFTPProxyPort}) {
+        for (const char* typed : {"99999", "70000"}) {
+            Clear(port);
+            Type(port, typed);
+            EXPECT_EQ(port->text(), QString::fromLatin1(typed).left(4)) << typed;
+        }
+        Clear(port);
+        Type(port, "65535");
+        EXPECT_EQ(port->text(), "65535");
+    }
+    EXPECT_EQ(Config.DstFTP.Port, 65535);
+    EXPECT_EQ(Config.DstFTP.ProxyPort, 65535);
+    Clear(ftp.edDstFTPPort);
+    Type(ftp.edDstFTPPort, "7000");
+    ftp.edDstFTPPort->insert("0"); // pasted
+    EXPECT_EQ(ftp.edDstFTPPort->text(), "7000");
+    EXPECT_EQ(Config.DstFTP.Port, 7000);
 }
 
 TEST_F(OptionPages, LeavingAFolderFieldAddsTheTrailingDelimiter) {
@@ -378,12 +408,43 @@ TEST_F(OptionPages, PickingAServerFromTheHistoryFillsItsDetails) {
 TEST_F(OptionPages, KeyReleasesSuggestThePrefix) {
     Create();
     TFtpPage& page = *Form->FtpPage;
-    Type(page.cbDstFTPServer->lineEdit(), "example.org");
+    // Keys go to the drop-down the user types into, not to its inner line edit.
+    Type(page.cbDstFTPServer, "example.org");
+    EXPECT_EQ(page.edDstFTPPrefix->text(), "http://example.org/");
     EXPECT_EQ(Config.DstFTPPrefix, "http://example.org/");
     Clear(page.edDstFTPPath);
     Type(page.edDstFTPPath, "/httpdocs/images/");
     EXPECT_EQ(page.edDstFTPPrefix->text(), "http://example.org/images/");
     EXPECT_EQ(Config.DstFTPPrefix, "http://example.org/images/");
+}
+
+TEST_F(OptionPages, APrefixTheUserTypedIsKeptUntilCleared) {
+    Create();
+    TFtpPage& page = *Form->FtpPage;
+    Type(page.cbDstFTPServer, "example.org");
+    Clear(page.edDstFTPPrefix);
+    Type(page.edDstFTPPrefix, "https://cdn.example.org/");
+    Type(page.cbDstFTPServer, "x");
+    Type(page.edDstFTPPath, "shots");
+    EXPECT_EQ(page.edDstFTPPrefix->text(), "https://cdn.example.org/");
+    EXPECT_EQ(Config.DstFTPPrefix, "https://cdn.example.org/");
+    // An emptied prefix is suggested again.
+    Clear(page.edDstFTPPrefix);
+    Type(page.edDstFTPPath, "/");
+    EXPECT_EQ(page.edDstFTPPrefix->text(), "http://example.orgx/shots/");
+
+    // A loaded prefix that is not the suggestion counts as typed.
+    Config.DstFTP.Server = "ftp.a.org";
+    Config.DstFTP.Path = "/";
+    Config.DstFTPPrefix = "https://a.org/pics/";
+    page.Load();
+    Type(page.cbDstFTPServer, "u");
+    EXPECT_EQ(Config.DstFTPPrefix, "https://a.org/pics/");
+    Config.DstFTP.Server = "ftp.a.org";
+    Config.DstFTPPrefix = "http://ftp.a.org/";
+    page.Load();
+    Type(page.cbDstFTPServer, "u");
+    EXPECT_EQ(Config.DstFTPPrefix, "http://ftp.a.orgu/");
 }
 
 TEST_F(OptionPages, MoreShowsTheServerDetailsAndIsKept) {
@@ -435,6 +496,21 @@ TEST_F(OptionPages, PrintersAreListedAndAMissingOneLeavesNoSelection) {
     page.cbPrinters->setCurrentIndex(0);
     emit page.cbPrinters->activated(0);
     EXPECT_EQ(Config.DstPrinterName, "Lab");
+}
+
+TEST_F(OptionPages, WithoutPrintersThePageSaysSo) {
+    Config.DstPrinterName = "office";
+    Create();
+    Form->show();
+    TPrinterPage& page = *Form->PrinterPage;
+    for (const QStringList& names : {QStringList{}, QStringList{"Lab"}, QStringList{}}) {
+        page.PrinterNames = [names] { return names; };
+        page.Load();
+        EXPECT_EQ(page.lbNoPrinter->isVisibleTo(&page), names.isEmpty());
+        EXPECT_EQ(page.cbPrinters->isVisibleTo(&page), !names.isEmpty());
+    }
+    EXPECT_EQ(page.lbNoPrinter->text(), "No printer found");
+    EXPECT_EQ(Config.DstPrinterName, "office");
 }
 
 TEST_F(OptionPages, BrowseButtonsPutTheChosenFileIntoTheirField) {
@@ -551,6 +627,7 @@ TEST_F(OptionPages, ResetToDefaultReloadsEveryPage) {
     Choose(Form->AnnotationPage->clbAnnBackground, 0x00FF00);
     Type(Form->FtpPage->cbDstFTPServer, "ftp.x.org");
     Config.ArrowToolLineSize = 3; // an editor setting, which the reset keeps
+    Answer(QStringLiteral("Reset"));
     Form->itResetToDefault->trigger();
     EXPECT_TRUE(Form->CapturePage->ckShowSize->isChecked());
     EXPECT_EQ(Form->EdgeEffectPage->tkEdgTornEdge->value(), 10);
@@ -566,6 +643,38 @@ TEST_F(OptionPages, ResetToDefaultReloadsEveryPage) {
     defaults.ArrowToolLineSize = 3;
     defaults.DstPrinterName = Config.DstPrinterName;
     EXPECT_EQ(configlayout::DifferingFields(Config, defaults), std::vector<std::string>{});
+}
+
+// Reset to default asks first; Cancel, Escape or closing the box keep every option.
+TEST_F(OptionPages, ResetToDefaultAsksFirst) {
+    Config.AbsoluteIndex = 4;
+    Create();
+    Form->show();
+    Form->CapturePage->ckShowSize->click();
+    const std::function<void(QMessageBox*)> answers[] = {
+        [](QMessageBox* ABox) {
+            for (QAbstractButton* button : ABox->buttons())
+                if (button->text() == "Cancel") QTest::mouseClick(button, Qt::LeftButton);
+        },
+        [](QMessageBox* ABox) { QTest::keyClick(ABox, Qt::Key_Escape); },
+    };
+    for (const auto& answer : answers) {
+        QString question;
+        QStringList buttons;
+        WhenModal<QMessageBox>([&](QMessageBox* ABox) {
+            question = ABox->text();
+            for (QAbstractButton* button : ABox->buttons())
+                buttons << button->text();
+            answer(ABox);
+        });
+        Form->itResetToDefault->trigger();
+        EXPECT_EQ(question, "Reset all options to their defaults?");
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{"Cancel", "Reset"}));
+        EXPECT_FALSE(Config.ShowSize);
+        EXPECT_FALSE(Form->CapturePage->ckShowSize->isChecked());
+        EXPECT_EQ(Form->PageControl->currentIndex(), 4);
+    }
 }
 
 } // namespace

@@ -45,9 +45,9 @@ TEST(OptionRules, PortFieldsTakeDigitsAndFallBackWhenNoPortIsGiven) {
         int Server;
         int Proxy;
     } cases[] = {
-        {"21", true, 21, 21},   {"2121", true, 2121, 2121}, {"", true, 21, 0},
-        {"x", false, 21, 0},    {"8o", false, 21, 0},       {"65535", true, 65535, 65535},
-        {"99999", true, 21, 0}, {"123456", false, 21, 0},
+        {"21", true, 21, 21},    {"2121", true, 2121, 2121}, {"", true, 21, 0},
+        {"x", false, 21, 0},     {"8o", false, 21, 0},       {"65535", true, 65535, 65535},
+        {"65536", false, 21, 0}, {"99999", false, 21, 0},    {"123456", false, 21, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsPortInput(c.Text), c.Typable) << c.Text.toStdString();

@@ -10,17 +10,27 @@ QString TestDataPath(const QString& name) {
     return QString::fromLocal8Bit(root ? root : "tests/data") + "/" + name;
 }
 
-::testing::AssertionResult RunOneTestScaledByTwo(const QString& filter) {
+TChildRun RunAtScaleTwo(const QString& AFilter, int ATimeoutMs) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_SCALE_FACTOR", "2");
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=" + filter, "--gtest_also_run_disabled_tests"});
-    if (!child.waitForFinished(60000)) return ::testing::AssertionFailure() << "no end in 60 s";
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    if (child.exitCode() != 0 || !out.contains("[  PASSED  ] 1 test"))
-        return ::testing::AssertionFailure() << out.toStdString();
+                {QStringLiteral("--gtest_filter=") + AFilter,
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    TChildRun run;
+    if (child.waitForFinished(ATimeoutMs) && child.exitStatus() == QProcess::NormalExit)
+        run.ExitCode = child.exitCode();
+    else
+        child.kill();
+    run.Output = QString::fromLocal8Bit(child.readAll());
+    return run;
+}
+
+::testing::AssertionResult RunOneTestScaledByTwo(const QString& AFilter) {
+    const TChildRun run = RunAtScaleTwo(AFilter, 60000);
+    if (run.ExitCode != 0 || !run.Output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        return ::testing::AssertionFailure() << run.Output.toStdString();
     return ::testing::AssertionSuccess();
 }
