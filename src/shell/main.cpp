@@ -9,6 +9,7 @@
 #include "core/UConfiguration.h"
 #include "delivery/PasswordStore.h"
 #include "delivery/UMessage.h"
+#include "platform/PlatformChoice.h"
 #include "platform/SingleInstance.h"
 #include "shell/ProgramIcon.h"
 #include "shell/QuitSignals.h"
@@ -56,6 +57,7 @@ void FinalizeModules() {
 } // namespace
 
 int main(int argc, char** argv) {
+    PrepareQtPlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kapto"));
     QApplication::setQuitOnLastWindowClosed(false);
