@@ -191,22 +191,27 @@ Bytes CompressPicture(const Bitmap32& bitmap) {
     return z;
 }
 
-bool SavePng(const Bitmap32& bitmap, const QString& fileName, TReplace replace) {
-    const int w = bitmap.Width(), h = bitmap.Height();
-    if (w > 0x7FFFFFFF / 3) return false; // row bytes must fit an int
-    const Bytes z = CompressPicture(bitmap);
-    if (z.empty()) return false;
-    return WriteFileAtomically(
-        fileName, [&](QIODevice& device) { return WritePng(device, w, h, z.data(), z.size()); },
-        {.Replace = replace});
+// The zlib stream of the picture, or empty when it cannot be made.
+Bytes CompressedPicture(const Bitmap32& bitmap) {
+    if (bitmap.Empty() || bitmap.Width() > 0x7FFFFFFF / 3) return {}; // row bytes must fit an int
+    try {
+        return CompressPicture(bitmap);
+    } catch (const std::exception&) { // no memory for the buffers, or no thread
+        return {};
+    }
 }
 } // namespace
 
 bool SaveAsPNG(const Bitmap32& bitmap, const QString& fileName, TReplace replace) {
-    if (bitmap.Empty()) return false;
-    try {
-        return SavePng(bitmap, fileName, replace);
-    } catch (const std::exception&) { // no memory for the buffers, or no thread
-        return false;
-    }
+    const Bytes z = CompressedPicture(bitmap);
+    if (z.empty()) return false;
+    const int w = bitmap.Width(), h = bitmap.Height();
+    return WriteFileAtomically(
+        fileName, [&](QIODevice& device) { return WritePng(device, w, h, z.data(), z.size()); },
+        {.Replace = replace});
+}
+
+bool WritePNG(const Bitmap32& bitmap, QIODevice& device) {
+    const Bytes z = CompressedPicture(bitmap);
+    return !z.empty() && WritePng(device, bitmap.Width(), bitmap.Height(), z.data(), z.size());
 }

@@ -9,6 +9,7 @@
 #include "core/AtomicFile.h"
 
 class Bitmap32;
+class QIODevice;
 class QString;
 
 // The format follows the file name's extension alone, compared lower-cased: ".bmp",
@@ -32,3 +33,6 @@ bool SaveAsGIF(const Bitmap32& bitmap, const QString& fileName,
 // pixels keep their stored colour.
 bool SaveAsPNG(const Bitmap32& bitmap, const QString& fileName,
                TReplace replace = TReplace::RegularFile);
+// The same PNG written to an open device (a pipe, standard output); false when the
+// picture is empty or too large, or the device refused a write.
+bool WritePNG(const Bitmap32& bitmap, QIODevice& device);

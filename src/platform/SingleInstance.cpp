@@ -1,8 +1,9 @@
 #include "platform/SingleInstance.h"
 
-#include <QCoreApplication>
+#include "platform/AbstractSocket.h"
+#include "platform/CommandSocket.h"
+
 #include <QFile>
-#include <QSocketNotifier>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,25 +24,6 @@ namespace {
 constexpr int kConnectTries = 50;
 constexpr auto kConnectPause = std::chrono::milliseconds(2);
 
-struct TAbstractAddress {
-    sockaddr_un Address{};
-    socklen_t Length = 0;
-};
-
-TAbstractAddress AbstractAddress(const QByteArray& name) {
-    TAbstractAddress a;
-    a.Address.sun_family = AF_UNIX;
-    // sun_path[0] stays NUL: the name lives in the abstract namespace.
-    const std::size_t n = std::min(std::size_t(name.size()), sizeof a.Address.sun_path - 1);
-    std::memcpy(a.Address.sun_path + 1, name.constData(), n);
-    a.Length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + n);
-    return a;
-}
-
-int StreamSocket() {
-    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-}
-
 QString ErrnoText() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
@@ -56,7 +38,7 @@ long ListenerUid(const TAbstractAddress& a, int& error) {
     long uid = -1;
     ucred cred{};
     socklen_t size = sizeof cred;
-    if (::connect(probe, reinterpret_cast<const sockaddr*>(&a.Address), a.Length) == 0 &&
+    if (::connect(probe, a.Raw(), a.Length) == 0 &&
         ::getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0)
         uid = long(cred.uid);
     else
@@ -75,7 +57,6 @@ SingleInstance::SingleInstance(const QString& name) : FPath(LockPath(name)) {
     const TState byFile = TakeFile();
     if (byFile == TState::AlreadyRunning) {
         FState = byFile;
-        FCallers.reset();
         ::close(FSocket);
         FSocket = -1;
         return;
@@ -85,7 +66,7 @@ SingleInstance::SingleInstance(const QString& name) : FPath(LockPath(name)) {
 }
 
 SingleInstance::~SingleInstance() {
-    FCallers.reset();
+    FServer.reset();
     if (FSocket >= 0) ::close(FSocket);
     if (FFile >= 0) ::close(FFile);
 }
@@ -95,20 +76,9 @@ SingleInstance::TState SingleInstance::TakeSocket(const QByteArray& name) {
     for (int attempt = 0; attempt < kConnectTries; ++attempt) {
         const int server = StreamSocket();
         if (server < 0) break;
-        if (::bind(server, reinterpret_cast<const sockaddr*>(&a.Address), a.Length) == 0 &&
+        if (::bind(server, a.Raw(), a.Length) == 0 &&
             ::listen(server, SOMAXCONN) == 0) {
             FSocket = server;
-            // A later start only connects to learn who listens; the event loop
-            // accepts and closes its connection so that the queue never fills.
-            if (QCoreApplication::instance()) {
-                FCallers = std::make_unique<QSocketNotifier>(server, QSocketNotifier::Read);
-                QObject::connect(
-                    FCallers.get(), &QSocketNotifier::activated, FCallers.get(), [server] {
-                        int caller;
-                        while ((caller = ::accept4(server, nullptr, nullptr, SOCK_CLOEXEC)) >= 0)
-                            ::close(caller);
-                    });
-            }
             return TState::Acquired;
         }
         const int bindError = errno;
@@ -159,4 +129,10 @@ QString SingleInstance::LockPath(const QString& name) {
 
 QByteArray SingleInstance::SocketName(const QString& name) {
     return QStringLiteral("%1-%2").arg(name).arg(::geteuid()).toUtf8();
+}
+
+void SingleInstance::Serve(int maxRequestBytes,
+                           std::function<QByteArray(const QByteArray&)> handler) {
+    if (FSocket < 0 || FServer) return;
+    FServer = std::make_unique<TCommandServer>(FSocket, maxRequestBytes, std::move(handler));
 }

@@ -8,14 +8,15 @@
 //   ($XDG_RUNTIME_DIR/<name>.lock, else /tmp/<name>-<uid>.lock), which also reaches
 //   processes that do not share our network namespace (abstract names belong to one).
 // Another process holding either lock means the program already runs; holding one of
-// them is enough to run.
+// them is enough to run. The socket also carries the requests of `kapto` commands.
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
-class QSocketNotifier;
+class TCommandServer;
 
 class SingleInstance {
 public:
@@ -36,6 +37,10 @@ public:
     // Why the lock could not be taken, for State() == Failed.
     QString ErrorText() const { return FErrorText; }
 
+    // Answers the requests of `kapto` commands on the socket (CommandSocket.h) from
+    // now on; until then they wait in its queue. Nothing when the socket is not held.
+    void Serve(int maxRequestBytes, std::function<QByteArray(const QByteArray&)> handler);
+
     static QString LockPath(const QString& name);
     // The abstract socket's name, without the leading NUL byte.
     static QByteArray SocketName(const QString& name);
@@ -45,7 +50,7 @@ private:
     TState TakeFile();
 
     int FSocket = -1;
-    std::unique_ptr<QSocketNotifier> FCallers; // closes the connections of later starts
+    std::unique_ptr<TCommandServer> FServer;
     int FFile = -1;
     TState FState = TState::Failed;
     QString FPath;

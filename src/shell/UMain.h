@@ -5,8 +5,9 @@
 // on the left picks one of fourteen pages on the right.
 //
 // The implementation is split by concern: UMain.cpp (creation, shots, closing),
-// UMainHotkeys.cpp, UMainTray.cpp and UMainOptions.cpp (tree and pages).
+// UMainHotkeys.cpp (with the socket commands), UMainTray.cpp and UMainOptions.cpp (tree and pages).
 
+#include "core/Commands.h"
 #include "gfx/Bitmap32List.h"
 #include "platform/GlobalHotkeys.h"
 
@@ -56,6 +57,13 @@ public:
     void UnregisterHotkeys();
     // A registered hotkey was pressed.
     void WMHotKey(int AId);
+    // A `kapto` command from the command socket: the shots act as their hotkeys do,
+    // "options" opens this window, "quit" acts as Exit. Nothing runs before the
+    // answer has gone out; a shot command while a shot runs or waits is dropped and
+    // answered busy, as is quit.
+    TCommandReply Command(TCommandVerb AVerb);
+    // A request line of the command socket: parsed, logged when refused, answered.
+    QByteArray AnswerRequest(const QByteArray& ALine);
     // Copies back into the controls what a shot may have changed.
     void UpdateAfterShot();
 
@@ -156,7 +164,11 @@ private:
     // Runs one shot with FBusy set; an error escaping the pipeline is shown and
     // FBusy is cleared all the same.
     void RunShot(const std::function<void()>& AShot);
+    // The shot of a hotkey or a shot command: desktop, active window or overlay.
+    void ShotCommand(TCommandVerb AVerb);
 
     std::unique_ptr<GlobalHotkeys> FHotkeys;
     int PopupMenuTag = 0;
+    // A command's shot is queued and has not started yet.
+    bool FCommandPending = false;
 };

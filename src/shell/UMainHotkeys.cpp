@@ -1,4 +1,5 @@
-// TMainForm: the three global hotkeys and the hot-key entry of the Activate page.
+// TMainForm: the three global hotkeys, the commands that act like them, and the
+// hot-key entry of the Activate page.
 
 #include "shell/UMain.h"
 
@@ -9,6 +10,9 @@
 #include "platform/ShortCut.h"
 #include "shell/HotKeyEdit.h"
 #include "take/UTake.h"
+
+#include <QTimer>
+#include <QtDebug>
 
 namespace {
 
@@ -46,20 +50,54 @@ void TMainForm::UnregisterHotkeys() {
 void TMainForm::WMHotKey(int AId) {
     if (FBusy || AId == 0) return;
     if (AId == FHotkeyAtom)
-        RunShot([this] {
-            TakeInteractiveShot();
-            UpdateAfterShot();
-        });
+        ShotCommand(TCommandVerb::Region);
     else if (AId == FHotkeyDesktopAtom)
-        RunShot([this] {
-            TakeScreenShot(false);
-            UpdateAfterShot();
-        });
+        ShotCommand(TCommandVerb::Desktop);
     else if (AId == FHotkeyActiveWindowAtom)
-        RunShot([this] {
-            TakeScreenShot(true);
-            UpdateAfterShot();
-        });
+        ShotCommand(TCommandVerb::Window);
+}
+
+void TMainForm::ShotCommand(TCommandVerb AVerb) {
+    if (FBusy) return;
+    RunShot([this, AVerb] {
+        if (AVerb == TCommandVerb::Region)
+            TakeInteractiveShot();
+        else
+            TakeScreenShot(AVerb == TCommandVerb::Window);
+        UpdateAfterShot();
+    });
+}
+
+TCommandReply TMainForm::Command(TCommandVerb AVerb) {
+    switch (AVerb) {
+    case TCommandVerb::Options:
+        QTimer::singleShot(0, this, &TMainForm::itOptionsClick);
+        return TCommandReply::Ok;
+    case TCommandVerb::Quit:
+        if (FBusy) return TCommandReply::Busy;
+        QTimer::singleShot(0, this, &TMainForm::itExitClick);
+        return TCommandReply::Ok;
+    case TCommandVerb::Desktop:
+    case TCommandVerb::Window:
+    case TCommandVerb::Region:
+        break;
+    }
+    if (FBusy || FCommandPending) return TCommandReply::Busy;
+    FCommandPending = true;
+    QTimer::singleShot(0, this, [this, AVerb] {
+        FCommandPending = false;
+        ShotCommand(AVerb);
+    });
+    return TCommandReply::Ok;
+}
+
+QByteArray TMainForm::AnswerRequest(const QByteArray& ALine) {
+    const std::optional<TCommandVerb> verb = ParseCommandRequest(ALine);
+    if (!verb) {
+        qWarning("Kapto: refused a command request: not understood");
+        return FormatCommandReply(TCommandReply::Refused);
+    }
+    return FormatCommandReply(Command(*verb));
 }
 
 void TMainForm::HotKeyChange() {

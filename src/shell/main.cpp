@@ -1,8 +1,10 @@
-// Kapto's entry: one instance per user, the settings loaded (or defaulted) before the
-// resident main window is made, and written back however the program ends: Exit,
-// an error escaping the event loop, a termination signal, the session manager, or
-// the display going away.
+// Kapto's entry. With arguments it runs one command (CommandMain.h) and ends.
+// Without, the resident program: one instance per user, the settings loaded (or
+// defaulted) before the main window is made, and written back however the program
+// ends: Exit, an error escaping the event loop, a termination signal, the session
+// manager, or the display going away.
 
+#include "core/CommandLine.h"
 #include "core/ConfigFile.h"
 #include "core/SharedImages.h"
 #include "core/UCommon.h"
@@ -11,6 +13,7 @@
 #include "delivery/UMessage.h"
 #include "platform/PlatformChoice.h"
 #include "platform/SingleInstance.h"
+#include "shell/CommandMain.h"
 #include "shell/ProgramIcon.h"
 #include "shell/QuitSignals.h"
 #include "shell/UMain.h"
@@ -57,7 +60,15 @@ void FinalizeModules() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any QApplication, the command's own included.
     PrepareQtPlatform();
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const TCommandLine commandLine = ParseCommandLine(args);
+    if (commandLine.Action != TCommandLine::TAction::Resident)
+        return RunCommandLine(commandLine, argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kapto"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -78,7 +89,7 @@ int main(int argc, char** argv) {
             QCoreApplication::exit(0);
     });
 
-    const SingleInstance instance;
+    SingleInstance instance;
     if (instance.AlreadyRunning()) {
         TMessageForm::Execute(QStringLiteral("Kapto is already running."));
         return 0;
@@ -104,6 +115,8 @@ int main(int argc, char** argv) {
     });
     try {
         form = std::make_unique<TMainForm>();
+        instance.Serve(kMaxRequestBytes,
+                       [&](const QByteArray& line) { return form->AnswerRequest(line); });
         // A signal during the window's creation (its message boxes run event loops)
         // has already asked to end.
         if (!endRequested) result = QApplication::exec();
