@@ -1,6 +1,8 @@
 #include "e2e/KaptoSandbox.h"
 
 #include "core/ConfigFile.h"
+#include "platform/AbstractSocket.h"
+#include "platform/SingleInstance.h"
 #include "support/TestWindows.h"
 
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <signal.h>
+#include <unistd.h>
 
 QString Xdo(const QStringList& AArgs) {
     QProcess xdo;
@@ -51,6 +54,7 @@ TKaptoSandbox::TKaptoSandbox() {
 }
 
 TKaptoSandbox::~TKaptoSandbox() {
+    if (const qint64 resident = ResidentPid()) ::kill(pid_t(resident), SIGKILL);
     for (auto& process : FProcesses) {
         if (process->state() == QProcess::NotRunning) continue;
         ::kill(pid_t(process->processId()), SIGKILL);
@@ -144,4 +148,31 @@ bool TKaptoSandbox::WaitForShot(int ACount, QImage* AImage, int ATimeoutMs) cons
     if (!WaitFor([&] { return (shots = Shots()).size() >= ACount; }, ATimeoutMs)) return false;
     if (AImage) *AImage = QImage(QDir(ShotFolder()).filePath(shots[ACount - 1]));
     return true;
+}
+
+TKaptoSandbox::TRun TKaptoSandbox::Command(const QStringList& AArgs, int ATimeoutMs) const {
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(QStringLiteral(KAPTO_BINARY), AArgs);
+    TRun run;
+    if (!process.waitForFinished(ATimeoutMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return run;
+    }
+    if (process.exitStatus() == QProcess::NormalExit) run.ExitCode = process.exitCode();
+    run.Out = process.readAllStandardOutput();
+    run.Err = process.readAllStandardError();
+    return run;
+}
+
+qint64 TKaptoSandbox::ResidentPid() const {
+    const TAbstractAddress a = AbstractAddress(SingleInstance::SocketName(QStringLiteral("Kapto")));
+    const int probe = StreamSocket();
+    ucred cred{};
+    socklen_t size = sizeof cred;
+    const bool ok = probe >= 0 && ::connect(probe, a.Raw(), a.Length) == 0 &&
+                    ::getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0;
+    if (probe >= 0) ::close(probe);
+    return ok ? qint64(cred.pid) : 0;
 }

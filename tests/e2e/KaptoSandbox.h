@@ -35,6 +35,16 @@ public:
     // The docked icon's screen rectangle; empty when it is not docked.
     QRect TrayIconRect() const;
 
+    // Runs `kapto` with arguments in this sandbox and waits for it to end.
+    struct TRun {
+        int ExitCode = -1; // -1: it did not end in time or crashed
+        QByteArray Out, Err;
+    };
+    TRun Command(const QStringList& AArgs, int ATimeoutMs = 20000) const;
+    // The process that holds the program's command socket, or 0 (a resident that a
+    // command started is no child of the sandbox; the sandbox ends it too).
+    qint64 ResidentPid() const;
+
     // The complete PNG files in the shot folder, by name.
     QStringList Shots() const;
     // Waits for the count-th shot and reads it.
