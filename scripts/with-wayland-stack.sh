@@ -103,7 +103,8 @@ pids+=($!)
 sock() { ls "$XDG_RUNTIME_DIR" | grep -E '^wayland-[0-9]+$' | head -n1; }
 has_sock() { [ -n "$(sock)" ]; }
 wait_for 200 has_sock || { echo "sway did not start"; cat "$dir/sway.log"; exit 1; }
-export WAYLAND_DISPLAY=$(sock)
+# An absolute path, so that programs with a runtime folder of their own find it too.
+export WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/$(sock)"
 export SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -n1)
 # Every output is up with its background drawn.
 ready() {

@@ -13,6 +13,11 @@ bool SwayMsg(const QStringList& args) {
     return p.waitForFinished(10000) && p.exitCode() == 0;
 }
 
+bool GrimIsTheReference() {
+    const QStringList outputs = qEnvironmentVariable("KAPTO_STACK_OUTPUTS").split(QLatin1Char(','));
+    return outputs.size() != 1 || outputs[0].endsWith(QStringLiteral("@1"));
+}
+
 Bitmap32 GrimPicture() {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("grim.ppm"));

@@ -10,6 +10,9 @@
 
 // Runs swaymsg with args; true on success.
 bool SwayMsg(const QStringList& args);
+// grim sizes its picture from layout units, which at a fractional scale lose a
+// row: false for a stack of one such output, whose picture is its own pixels.
+bool GrimIsTheReference();
 // grim's picture of the whole desktop; empty when grim fails.
 Bitmap32 GrimPicture();
 // "" when equal (every channel within tolerance), else a description of the first

@@ -50,13 +50,11 @@ TEST_F(WaylandCapture, OneOutputIsTakenAtItsOwnSize) {
     const QStringList outputs = qEnvironmentVariable("KAPTO_STACK_OUTPUTS").split(QLatin1Char(','));
     if (outputs.size() != 1) GTEST_SKIP() << "needs a stack of one output";
     const QStringList size = outputs[0].section(QLatin1Char('@'), 0, 0).split(QLatin1Char('x'));
-    const bool scaled = outputs[0].section(QLatin1Char('@'), 1) != QStringLiteral("1");
     const Bitmap32 picture = Grab(TWaylandCapture::Screencopy);
     // Its device pixels as they are, whatever the output's scale.
     EXPECT_EQ(picture.Width(), size[0].toInt());
     EXPECT_EQ(picture.Height(), size[1].toInt());
-    // grim sizes a picture from logical units, which at a fractional scale lose a row.
-    if (!scaled) {
+    if (GrimIsTheReference()) {
         EXPECT_EQ(Difference(GrimPicture(), picture), "");
     }
 }
