@@ -36,11 +36,9 @@ long ListenerUid(const TAbstractAddress& a, int& error) {
         return -1;
     }
     long uid = -1;
-    ucred cred{};
-    socklen_t size = sizeof cred;
-    if (::connect(probe, a.Raw(), a.Length) == 0 &&
-        ::getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0)
-        uid = long(cred.uid);
+    std::optional<uid_t> peer;
+    if (::connect(probe, a.Raw(), a.Length) == 0 && (peer = TCommandServer::SocketPeerUid(probe)))
+        uid = long(*peer);
     else
         error = errno;
     ::close(probe);
@@ -76,8 +74,7 @@ SingleInstance::TState SingleInstance::TakeSocket(const QByteArray& name) {
     for (int attempt = 0; attempt < kConnectTries; ++attempt) {
         const int server = StreamSocket();
         if (server < 0) break;
-        if (::bind(server, a.Raw(), a.Length) == 0 &&
-            ::listen(server, SOMAXCONN) == 0) {
+        if (::bind(server, a.Raw(), a.Length) == 0 && ::listen(server, SOMAXCONN) == 0) {
             FSocket = server;
             return TState::Acquired;
         }

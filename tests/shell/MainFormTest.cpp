@@ -10,6 +10,7 @@
 #include "shell/HotKeyEdit.h"
 #include "shell/UHowTo.h"
 #include "shell/UMain.h"
+#include "support/TestWindows.h"
 
 #include <QAction>
 #include <QDir>
@@ -295,6 +296,31 @@ TEST_F(MainForm, TheResendButtonAppearsOnceAShotExists) {
     Form->UpdateAfterShot();
     EXPECT_FALSE(Form->btResendShot->isHidden());
     ShotImage = Bitmap32();
+}
+
+} // namespace
+
+namespace {
+
+// Socket commands answer before they act; while a shot runs, shots and quit are turned
+// away, options still opens; a line it does not understand is refused.
+TEST_F(MainForm, CommandsAnswerFirstAndAreTurnedAwayWhileAShotRuns) {
+    Create();
+    EXPECT_EQ(Form->AnswerRequest("kapto1 snap\n"), "refused\n");
+
+    Form->FBusy = true;
+    for (TCommandVerb verb :
+         {TCommandVerb::Desktop, TCommandVerb::Window, TCommandVerb::Region, TCommandVerb::Quit})
+        EXPECT_EQ(Form->Command(verb), TCommandReply::Busy) << int(verb);
+    EXPECT_EQ(Form->AnswerRequest(FormatCommandRequest(TCommandVerb::Options)), "ok\n");
+    EXPECT_FALSE(Form->isVisible()); // not before the answer has gone out
+    EXPECT_TRUE(WaitFor([&] { return Form->isVisible(); }));
+    Form->FBusy = false;
+
+    EXPECT_EQ(Form->Command(TCommandVerb::Quit), TCommandReply::Ok);
+    EXPECT_EQ(Terminated, 0);
+    EXPECT_TRUE(WaitFor([&] { return Terminated == 1; }));
+    EXPECT_TRUE(Form->ExitRequested());
 }
 
 } // namespace
