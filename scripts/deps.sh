@@ -7,14 +7,16 @@ build=(cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qtkeychain-qt6-dev libgl-dev
   libx11-dev libxext-dev libxfixes-dev libxrandr-dev libxcursor-dev libxi-dev
   libxcb-xfixes0-dev libxcb-shm0-dev libxcb-keysyms1-dev libx11-xcb-dev
+  libwayland-dev libwayland-bin wayland-protocols libpixman-1-dev
   libcurl4-openssl-dev libgif-dev libpng-dev libjpeg62-turbo-dev libdeflate-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xdg-utils)
-runtime=(libqt6svg6 libqt6multimedia6 gnome-keyring)
+runtime=(libqt6svg6 libqt6multimedia6 gnome-keyring qt6-wayland)
 testing=(xvfb x11-utils x11-xserver-utils openbox trayer xdotool xclip dbus dbus-x11
   imagemagick libpng-tools python3 sox clang libclang-rt-14-dev
   cups cups-bsd printer-driver-cups-pdf poppler-utils python3-pyftpdlib python3-openssl openssl vsftpd
-  libsecret-tools adwaita-icon-theme tesseract-ocr tesseract-ocr-eng)
+  libsecret-tools adwaita-icon-theme tesseract-ocr tesseract-ocr-eng
+  sway swaybg grim pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk)
 
 want=("${build[@]}" "${runtime[@]}")
 [ "${1:-run}" = test ] && want+=("${testing[@]}")

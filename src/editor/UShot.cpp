@@ -12,6 +12,7 @@
 #include "enhance/EdgeEffect.h"
 #include "enhance/UEnhance.h"
 #include "platform/CursorTable.h"
+#include "platform/UScreenGrab.h"
 
 #include <algorithm>
 
@@ -189,7 +190,8 @@ void TShot::SetCursorParams(const Bitmap32& cursor, int x, int y) {
     const TCursorPlacement place =
         PlaceCursor(FCaptureRect, x, y, cursor.Width(), cursor.Height(), FConfig.IncludeCursor);
     FCursorObj->LoadPicture(cursor);
-    SetCursorVisible(place.Visible);
+    // Without a cursor picture of its own there is nothing to place.
+    SetCursorVisible(place.Visible && GetCursorSupport() == TCursorSupport::Picture);
     FCursorObj->SetLocation(place.Location);
     FCursorObj->PrepareShadow();
 }

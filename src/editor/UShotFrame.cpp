@@ -5,6 +5,7 @@
 #include "editor/CaptureStep.h"
 #include "editor/UShot.h"
 #include "editor/tools/FrameControls.h"
+#include "platform/UScreenGrab.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -66,6 +67,11 @@ TShotFrame::TShotFrame(QWidget* panel, TShot* shot, const TShotSource& source)
     btCursor->setFixedSize(28, 25);
     btCursor->move(71, 3);
     btCursor->OnClick = [this](TToolBtn*) { btCursorClick(); };
+    // Where the desktop gives no cursor of its own, the button says why instead.
+    if (const QString why = CursorUnavailableText(); !why.isEmpty()) {
+        btCursor->setEnabled(false);
+        btCursor->SetHint(QStringLiteral("Include Cursor: ") + why);
+    }
     auto* bevel = new QFrame(panel3);
     bevel->setFrameShape(QFrame::VLine);
     bevel->setFrameShadow(QFrame::Sunken);

@@ -1,5 +1,7 @@
 #include "platform/CapturePlatform.h"
 
+#include "platform/PlatformChoice.h"
+#include "platform/wayland/WaylandPlatform.h"
 #include "platform/x11/X11Platform.h"
 
 #include <memory>
@@ -11,8 +13,11 @@ TCapturePlatform* GOverride = nullptr;
 TCapturePlatform& CapturePlatform() {
     if (GOverride) return *GOverride;
     // Opened on first use, after the QApplication exists, and kept for the process.
-    static std::unique_ptr<TCapturePlatform> x11 = CreateX11Platform();
-    return *x11;
+    // A Wayland session is captured through Wayland, never through XWayland.
+    static std::unique_ptr<TCapturePlatform> platform =
+        ChosenWindowingSystem() == TWindowingSystem::Wayland ? CreateWaylandPlatform()
+                                                             : CreateX11Platform();
+    return *platform;
 }
 
 TCapturePlatform* SetCapturePlatform(TCapturePlatform* p) {

@@ -1,14 +1,17 @@
 #pragma once
 // What the capture code asks of the windowing system, behind one interface: the
 // root window and its monitors, the desktop picture, the pointer and its cursor
-// picture, and the windows in stacking order. The X11 implementation is the one the
-// program uses; tests may install a fake for deterministic logic checks.
+// picture, and the windows in stacking order. The program uses the X11 or the
+// Wayland implementation (PlatformChoice); tests may install a fake for
+// deterministic logic checks.
 //
 // Coordinates are root-window pixels. The root window's origin is (0, 0), so window
 // rectangles, pointer positions and desktop-picture pixels share one space.
 
 #include "gfx/Bitmap32.h"
 #include "gfx/TRect.h"
+
+#include <QString>
 
 #include <cstdint>
 #include <vector>
@@ -20,6 +23,13 @@ struct TMonitor {
     TRect Bounds;
     TRect WorkArea; // Bounds less panels and docks
     friend bool operator==(const TMonitor&, const TMonitor&) = default;
+};
+
+// How a shot can show the mouse cursor.
+enum class TCursorSupport {
+    Picture,   // CurrentCursor gives the cursor picture and its place
+    InDesktop, // only drawn into the desktop picture, on request (SetCursorInDesktop)
+    None,      // not at all
 };
 
 struct TWindowFlags {
@@ -42,6 +52,13 @@ public:
     // Readies what a grab needs beyond the picture's own memory, so that the first
     // grab is as quick as the next ones.
     virtual void PrepareGrab() {}
+    // Why the last GrabDesktop failed, in words for the user; empty when it worked
+    // or when there is nothing to tell.
+    virtual QString GrabError() { return {}; }
+
+    virtual TCursorSupport CursorSupport() { return TCursorSupport::Picture; }
+    // With InDesktop support: whether the following grabs draw the cursor in.
+    virtual void SetCursorInDesktop(bool) {}
 
     virtual TPoint PointerPos() = 0;
     // The current cursor picture, straight (not premultiplied) ARGB, with its hot
@@ -62,7 +79,9 @@ public:
     virtual bool IsCompositionEnabled() = 0;
 };
 
-// The platform in use: the X11 one unless a test installed another.
+// The platform in use: the one for the session's windowing system unless a test
+// installed another.
 TCapturePlatform& CapturePlatform();
-// Installs p (nullptr restores the X11 platform) and returns the previous override.
+// Installs p (nullptr restores the session's platform) and returns the previous
+// override.
 TCapturePlatform* SetCapturePlatform(TCapturePlatform* p);

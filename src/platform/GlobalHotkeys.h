@@ -14,9 +14,14 @@ class GlobalHotkeys : public QObject {
 public:
     using QObject::QObject;
 
-    // The X11 service when a display is reachable; otherwise one whose registrations
-    // all fail.
+    // The X11 service when a display is reachable; otherwise (and in a Wayland
+    // session, where the user binds the kapto commands to keys in the compositor)
+    // one whose registrations all fail.
     static std::unique_ptr<GlobalHotkeys> Create();
+
+    // False where the session offers programs no global hotkeys at all: nothing can
+    // be registered, and that is no fault of a particular key.
+    virtual bool Offered() const { return true; }
 
     // False when the key has no counterpart, another program holds the combination,
     // or another id of ours has it. Registering an id again replaces its key.

@@ -47,8 +47,31 @@ TWindowId GetForegroundWindow() {
     return CapturePlatform().ForegroundWindow();
 }
 
-bool GrabDesktop(Bitmap32& target) {
-    return CapturePlatform().GrabDesktop(target);
+bool GrabDesktop(Bitmap32& target, bool withCursor) {
+    TCapturePlatform& p = CapturePlatform();
+    p.SetCursorInDesktop(withCursor);
+    return p.GrabDesktop(target);
+}
+
+QString GrabDesktopError() {
+    return CapturePlatform().GrabError();
+}
+
+TCursorSupport GetCursorSupport() {
+    return CapturePlatform().CursorSupport();
+}
+
+QString CursorUnavailableText() {
+    switch (GetCursorSupport()) {
+    case TCursorSupport::InDesktop:
+        return QStringLiteral("The compositor draws the cursor into the shot when \"Include "
+                              "cursor\" is set in the options; it gives no cursor to place here.");
+    case TCursorSupport::None:
+        return QStringLiteral("This desktop gives programs no picture of the cursor.");
+    case TCursorSupport::Picture:
+        break;
+    }
+    return {};
 }
 
 void GrabCursor(Bitmap32& target, int& x, int& y) {

@@ -13,8 +13,15 @@ bool GetWindowBounds(TWindowId window, TRect& rect);
 // The active window, or 0.
 TWindowId GetForegroundWindow();
 // target becomes a copy of the whole root window (all monitors), alpha 255; false
-// (target emptied) when the screen could not be read.
-bool GrabDesktop(Bitmap32& target);
+// (target emptied) when the screen could not be read. Where the platform can only
+// draw the cursor into the picture (TCursorSupport::InDesktop), withCursor asks it to.
+bool GrabDesktop(Bitmap32& target, bool withCursor = false);
+// Why the last GrabDesktop failed, for the user ("" when there is nothing to say).
+QString GrabDesktopError();
+// How shots can show the cursor here, and in words why the editor's cursor object
+// is not offered ("" with TCursorSupport::Picture).
+TCursorSupport GetCursorSupport();
+QString CursorUnavailableText();
 // The current cursor into target with per-pixel alpha; (x, y) becomes where
 // target's top-left pixel belongs on the screen (pointer position less hot spot).
 // Without a cursor picture: a transparent 32 x 32 picture at the pointer.

@@ -24,6 +24,9 @@ constexpr int kActiveWindowShotId = 3;
 } // namespace
 
 bool TMainForm::RegisterHotkeys() {
+    // Where the session has no global hotkeys, the commands bound in the compositor
+    // take their place: nothing to register and nothing to complain about.
+    if (!FHotkeys->Offered()) return false;
     FHotkeyDesktopAtom = kDesktopShotId;
     FHotkeys->Register(FHotkeyDesktopAtom, VK_SNAPSHOT);
     FHotkeyActiveWindowAtom = kActiveWindowShotId;

@@ -11,6 +11,7 @@
 #include "core/UConfiguration.h"
 #include "delivery/PasswordStore.h"
 #include "delivery/UMessage.h"
+#include "platform/PlatformChoice.h"
 #include "platform/SingleInstance.h"
 #include "shell/CommandMain.h"
 #include "shell/ProgramIcon.h"
@@ -65,6 +66,8 @@ void FinalizeModules() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any QApplication, the command's own included.
+    PrepareQtPlatform();
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

@@ -79,7 +79,8 @@ bool TakeShotToFile(const TShotToFileRequest& request, QString& errorText) {
         screen.DrawTo(picture, 0, 0, rect);
     } else {
         if (!GrabDesktop(picture)) {
-            errorText = QStringLiteral("cannot read the screen");
+            const QString why = GrabDesktopError();
+            errorText = why.isEmpty() ? QStringLiteral("cannot read the screen") : why;
             return false;
         }
     }

@@ -3,6 +3,7 @@
 #include "capture/UCapture.h"
 #include "core/SharedImages.h"
 #include "core/UConfiguration.h"
+#include "delivery/UMessage.h"
 #include "delivery/USendTo.h"
 #include "editor/UEditor.h"
 #include "enhance/UEnhance.h"
@@ -52,7 +53,13 @@ void TakeScreenShot(bool ActiveWindow) {
     // picture of its own (the one the capture before last used, so its memory serves
     // again) and takes the kept one's place once it has worked.
     static Bitmap32 grab;
-    if (!GrabDesktop(grab)) return;
+    // Where the compositor can only draw the cursor into the picture, it does so for
+    // "Include cursor"; elsewhere the cursor is a picture of its own (below).
+    if (!GrabDesktop(grab, Config.IncludeCursor)) {
+        const QString why = GrabDesktopError();
+        if (!why.isEmpty()) TMessageForm::Execute(why);
+        return;
+    }
     // Window bounds come from properties any program can set: only what the screen
     // shows of the window is taken.
     rect = ActiveWindow ? rect.Intersected(grab.BoundsRect()) : grab.BoundsRect();

@@ -151,8 +151,14 @@ bool TKaptoSandbox::WaitForShot(int ACount, QImage* AImage, int ATimeoutMs) cons
 }
 
 TKaptoSandbox::TRun TKaptoSandbox::Command(const QStringList& AArgs, int ATimeoutMs) const {
+    return Command(AArgs, Environment(), ATimeoutMs);
+}
+
+TKaptoSandbox::TRun TKaptoSandbox::Command(const QStringList& AArgs,
+                                           const QProcessEnvironment& AEnvironment,
+                                           int ATimeoutMs) const {
     QProcess process;
-    process.setProcessEnvironment(Environment());
+    process.setProcessEnvironment(AEnvironment);
     process.start(QStringLiteral(KAPTO_BINARY), AArgs);
     TRun run;
     if (!process.waitForFinished(ATimeoutMs)) {

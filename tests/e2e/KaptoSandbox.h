@@ -41,6 +41,8 @@ public:
         QByteArray Out, Err;
     };
     TRun Command(const QStringList& AArgs, int ATimeoutMs = 20000) const;
+    TRun Command(const QStringList& AArgs, const QProcessEnvironment& AEnvironment,
+                 int ATimeoutMs) const;
     // The process that holds the program's command socket, or 0 (a resident that a
     // command started is no child of the sandbox; the sandbox ends it too).
     qint64 ResidentPid() const;

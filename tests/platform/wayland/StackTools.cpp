@@ -1,0 +1,69 @@
+#include "platform/wayland/StackTools.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <sstream>
+
+bool SwayMsg(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("swaymsg"), args);
+    return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
+bool GrimIsTheReference() {
+    const QStringList outputs = qEnvironmentVariable("KAPTO_STACK_OUTPUTS").split(QLatin1Char(','));
+    return outputs.size() != 1 || outputs[0].endsWith(QStringLiteral("@1"));
+}
+
+Bitmap32 GrimPicture() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("grim.ppm"));
+    QProcess p;
+    p.start(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("ppm"), file});
+    Bitmap32 picture;
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return picture;
+    QImage image(file);
+    if (image.isNull()) return picture;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    picture.SetSize(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* in = reinterpret_cast<const TColor32*>(image.constScanLine(y));
+        TColor32* out = picture.ScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            out[x] = in[x] | 0xFF000000u;
+    }
+    return picture;
+}
+
+namespace {
+bool Near(TColor32 a, TColor32 b, int tolerance) {
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
+    return true;
+}
+} // namespace
+
+std::string Difference(const Bitmap32& expected, const Bitmap32& actual, int tolerance) {
+    std::ostringstream s;
+    if (expected.Width() != actual.Width() || expected.Height() != actual.Height()) {
+        s << "size " << actual.Width() << "x" << actual.Height() << ", expected "
+          << expected.Width() << "x" << expected.Height();
+        return s.str();
+    }
+    long count = 0;
+    for (int y = 0; y < expected.Height(); ++y) {
+        const TColor32* e = expected.ScanLine(y);
+        const TColor32* a = actual.ScanLine(y);
+        for (int x = 0; x < expected.Width(); ++x) {
+            if (Near(e[x], a[x], tolerance)) continue;
+            if (count++ == 0)
+                s << "first at (" << x << ", " << y << "): " << std::hex << a[x] << ", expected "
+                  << e[x] << std::dec;
+        }
+    }
+    if (count) s << "; " << count << " pixels differ";
+    return s.str();
+}

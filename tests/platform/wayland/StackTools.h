@@ -1,0 +1,20 @@
+#pragma once
+// Helpers for the tests that run inside scripts/with-wayland-stack.sh: sway's
+// outputs changed through swaymsg, grim's picture of the desktop, and a pixel
+// comparison that reads grim's uncovered (transparent) pixels as opaque black.
+
+#include "gfx/Bitmap32.h"
+
+#include <QString>
+#include <QStringList>
+
+// Runs swaymsg with args; true on success.
+bool SwayMsg(const QStringList& args);
+// grim sizes its picture from layout units, which at a fractional scale lose a
+// row: false for a stack of one such output, whose picture is its own pixels.
+bool GrimIsTheReference();
+// grim's picture of the whole desktop; empty when grim fails.
+Bitmap32 GrimPicture();
+// "" when equal (every channel within tolerance), else a description of the first
+// difference.
+std::string Difference(const Bitmap32& expected, const Bitmap32& actual, int tolerance = 0);
