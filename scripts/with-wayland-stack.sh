@@ -18,6 +18,15 @@ if [ "$(id -u)" -eq 0 ]; then
   user=kapto-wl
   id "$user" >/dev/null 2>&1 || useradd --system --create-home --shell /usr/sbin/nologin "$user" ||
     { echo "cannot create the user $user"; exit 1; }
+  if ! runuser -u "$user" -- test -x "$here/with-wayland-stack.sh"; then
+    # A checkout below a private folder (root's home, say): let the test user pass
+    # through each folder above it, and nothing more.
+    d=$here
+    while [ "$d" != / ]; do
+      runuser -u "$user" -- test -x "$d" || setfacl -m "u:$user:x" "$d" 2>/dev/null
+      d=$(dirname "$d")
+    done
+  fi
   runuser -u "$user" -- test -x "$here/with-wayland-stack.sh" ||
     { echo "$here is not readable by $user"; exit 1; }
   exec runuser -u "$user" -- env -u XDG_RUNTIME_DIR -u DBUS_SESSION_BUS_ADDRESS \
