@@ -29,6 +29,12 @@ struct TOverlayMemory {
 };
 TOverlayMemory GMemory;
 
+// Device pixels per logical pixel of the screen the overlay covers.
+qreal ScreenScale() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1;
+}
+
 void RegisterCrossCursor() {
     RegisterCursor(kCrossCursor, QStringLiteral(":/capture/cross.png"), 15, 15);
 }
@@ -80,7 +86,7 @@ void TCaptureForm::WarmUp() {
     RegisterCrossCursor();
     // A read-out as the overlay draws it, on a small picture.
     Bitmap32 sample(200, 60);
-    DrawSizeReadout(sample, 3840, 2160, {100, 5}, sample.BoundsRect());
+    DrawSizeReadout(sample, 3840, 2160, {100, 5}, sample.BoundsRect(), ScreenScale());
 }
 
 bool TCaptureForm::Prepare() {
@@ -95,10 +101,9 @@ bool TCaptureForm::Prepare() {
     FBitmap32.SetDrawMode(TDrawMode::dmOpaque);
 
     // The window covers the root in device pixels whatever Qt's scale factor is.
-    const qreal dpr =
-        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1;
-    setGeometry(0, 0, int(std::ceil(FBitmap32.Width() / dpr)),
-                int(std::ceil(FBitmap32.Height() / dpr)));
+    FScale = ScreenScale();
+    setGeometry(0, 0, int(std::ceil(FBitmap32.Width() / FScale)),
+                int(std::ceil(FBitmap32.Height() / FScale)));
 
     GreyAndDarken(FBitmap32, FImage->Bitmap(), kDarken);
     FImage->Changed();
@@ -266,12 +271,12 @@ void TCaptureForm::TimerTimer() {
 
 void TCaptureForm::ImagePaintStage(Bitmap32& buffer) {
     const TPoint mouse{FMouseX, FMouseY};
-    if (FOptions.LargeCrosshair) DrawLargeCrosshair(buffer, FMouseX, FMouseY);
+    if (FOptions.LargeCrosshair) DrawLargeCrosshair(buffer, FMouseX, FMouseY, FScale);
     if (!L->Visible()) return;
-    DrawSelectionFrame(buffer, FImage->BitmapToControl(L->Location()).Rounded());
+    DrawSelectionFrame(buffer, FImage->BitmapToControl(L->Location()).Rounded(), FScale);
     if (FOptions.ShowSize) {
         const TRect r = FSelection->Rect();
         DrawSizeReadout(buffer, r.Width(), r.Height(), mouse,
-                        MonitorNearestPoint(FMonitors, mouse).Bounds);
+                        MonitorNearestPoint(FMonitors, mouse).Bounds, FScale);
     }
 }

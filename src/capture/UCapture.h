@@ -88,6 +88,8 @@ private:
     Bitmap32 FBitmap32;
     TWindowList FWindowsRects;
     std::vector<TMonitor> FMonitors;
+    // Device pixels per logical pixel: the crosshair and read-out grow with it.
+    qreal FScale = 1;
     TBitmapLayer* L = nullptr;
     TBitmapLayer* FCursor = nullptr; // the cursor layer C
     std::unique_ptr<TCaptureSelection> FSelection;

@@ -237,8 +237,13 @@ void TColorBtn::OnCFPickButtonClick() {
 }
 
 void TColorBtn::DropDownKeyDown(QKeyEvent* event) {
-    // Keys do not close the drop-down (Alt+F4 included); Escape ends picking.
-    if (event->key() == Qt::Key_Escape && PickMode()) FPickForm->OnCancel();
+    // Escape ends picking, else closes the drop-down with the colour it had; other keys
+    // (Alt+F4 included) do not close it.
+    if (event->key() != Qt::Key_Escape) return;
+    if (PickMode())
+        FPickForm->OnCancel();
+    else
+        CloseDropDown();
 }
 
 void TColorBtn::OnCFCustomButtonClick() {

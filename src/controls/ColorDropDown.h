@@ -2,7 +2,8 @@
 // The colour button's drop-down window: a borderless window outside the window
 // manager's control (like a menu), with a one-pixel border around its client. It
 // reports its activation and loss of activation and the keys it receives; it cannot
-// be closed from outside (Alt+F4 does nothing), only hidden by its button.
+// be closed from outside (Alt+F4 does nothing), only hidden by its button (which
+// does so on Escape).
 
 #include <functional>
 

@@ -3,9 +3,14 @@
 #include "core/AtomicFile.h"
 #include "core/ConfigLayout.h"
 #include "core/RegularFile.h"
+#include "core/SettingRanges.h"
 #include "core/UCommon.h"
 
+#include <cstdio>
+
+#include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace {
 
@@ -22,30 +27,74 @@ QString ConfigurationFilePath() {
     return GetSpecialFolder(28) + QStringLiteral("Kapto/config.dat");
 }
 
-bool LoadConfigurationData(QByteArrayView data, TConfiguration& config) {
+bool LoadConfigurationData(QByteArrayView data, TConfiguration& config,
+                           std::vector<std::string>* invalid) {
     configlayout::ByteReader in(data.data(), std::size_t(data.size()));
     const char* header = in.Take(4);
     // The flags byte is not checked: only the format and record versions are.
     if (!header || header[0] != 1 || header[2] != 1 || header[3] != 0) return false;
     // Read into a copy so that a damaged file leaves the record as it was.
     TConfiguration loaded = config;
-    if (!configlayout::ReadRecord(configlayout::ConfigurationLayout(), &loaded, in)) return false;
+    std::vector<std::string> names;
+    if (!configlayout::ReadRecord(configlayout::ConfigurationLayout(), &loaded, in, &names))
+        return false;
     config = std::move(loaded);
+    if (invalid) invalid->insert(invalid->end(), names.begin(), names.end());
     return true;
 }
 
-bool LoadConfigurationFile(const QString& path, TConfiguration& config) {
-    // Whatever follows the record is never looked at, however long the file is.
-    const std::optional<QByteArray> start = ReadRegularFile(path, kFirstRead);
-    if (!start) return false;
-    if (LoadConfigurationData(*start, config)) return true;
-    if (start->size() < kFirstRead) return false;
-    const std::optional<QByteArray> data = ReadRegularFile(path, kMaxConfigFileSize);
-    return data && LoadConfigurationData(*data, config);
+QString DamagedConfigurationPath(const QString& path) {
+    return path + QStringLiteral(".bad");
 }
 
-bool LoadConfiguration(TConfiguration& config) {
+TConfigLoad LoadConfigurationFile(const QString& path, TConfiguration& config) {
+    // Whatever follows the record is never looked at, however long the file is.
+    std::optional<QByteArray> data = ReadRegularFile(path, kFirstRead);
+    if (!data) return {};
+    TConfiguration loaded = config;
+    TConfigLoad result;
+    bool decoded = LoadConfigurationData(*data, loaded, &result.Reset);
+    if (!decoded && data->size() == kFirstRead) {
+        result.Reset.clear();
+        data = ReadRegularFile(path, kMaxConfigFileSize);
+        decoded = data && LoadConfigurationData(*data, loaded, &result.Reset);
+    }
+    if (!decoded) {
+        result.Reset.clear();
+        result.State = TConfigLoadState::Unreadable;
+    } else {
+        const std::vector<std::string> limited = LimitSettings(loaded);
+        result.Reset.insert(result.Reset.end(), limited.begin(), limited.end());
+        result.State = result.Reset.empty() ? TConfigLoadState::Loaded : TConfigLoadState::Repaired;
+        config = std::move(loaded);
+    }
+    // The file as it was read stays beside the one the next save writes. A rename keeps
+    // it byte for byte whatever its size.
+    if (result.State != TConfigLoadState::Loaded)
+        std::rename(QFile::encodeName(path).constData(),
+                    QFile::encodeName(DamagedConfigurationPath(path)).constData());
+    return result;
+}
+
+TConfigLoad LoadConfiguration(TConfiguration& config) {
     return LoadConfigurationFile(ConfigurationFilePath(), config);
+}
+
+QString DescribeConfigLoad(const TConfigLoad& load) {
+    if (load.State == TConfigLoadState::Unreadable)
+        return QStringLiteral("The settings file could not be read, so every setting is back at "
+                              "its default; the file is kept as config.dat.bad.");
+    if (load.State != TConfigLoadState::Repaired) return {};
+    constexpr std::size_t kNamed = 6;
+    QStringList names;
+    for (std::size_t i = 0; i < load.Reset.size() && i < kNamed; ++i)
+        names << QString::fromStdString(load.Reset[i]);
+    QString list = names.join(QStringLiteral(", "));
+    if (load.Reset.size() > kNamed)
+        list += QStringLiteral(" and %1 more").arg(load.Reset.size() - kNamed);
+    return QStringLiteral("These settings held values Kapto cannot use and were reset: %1; the "
+                          "file as it was is kept as config.dat.bad.")
+        .arg(list);
 }
 
 QByteArray SaveConfigurationData(const TConfiguration& config) {

@@ -1,5 +1,7 @@
 #include "core/ConfigLayout.h"
 
+#include "core/SettingRanges.h"
+
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
@@ -87,6 +89,7 @@ template <auto P> constexpr Field MakeField(const char* name, bool stored = true
         MembersOf<typename E::Type>(),
         kind == Kind::Record ? &FTPLayout : nullptr,
         stored,
+        std::is_same_v<typename E::Type, std::int32_t>,
         [](void* r, int i) -> void* { return E::At(static_cast<R*>(r)->*P, i); },
         [](const void* r, int i) -> const void* { return E::At(static_cast<const R*>(r)->*P, i); }};
 }
@@ -235,7 +238,10 @@ template <typename T> void AppendLE(QByteArray& out, T v) {
     qToLittleEndian(v, out.data() + at);
 }
 
-void WriteString(const QString& s, QByteArray& out) {
+// Texts longer than any control lets the user type are cut, so that a file the
+// program writes always stays within what it reads back.
+void WriteString(const QString& text, QByteArray& out) {
+    const QString s = LimitedSettingText(text);
     const auto length = std::int32_t(s.size());
     AppendLE(out, length);
     const qsizetype at = out.size();
@@ -286,9 +292,9 @@ bool ReadString(QString& s, ByteReader& in) {
     return true;
 }
 
-bool ReadElement(const Field& f, void* p, ByteReader& in) {
+bool ReadElement(const Field& f, void* p, ByteReader& in, std::vector<std::string>* invalid) {
     if (f.FieldKind == Kind::String) return ReadString(*static_cast<QString*>(p), in);
-    if (f.FieldKind == Kind::Record) return ReadRecord(f.Nested(), p, in);
+    if (f.FieldKind == Kind::Record) return ReadRecord(f.Nested(), p, in, invalid);
     const char* b = in.Take(std::size_t(ElementWidth(f)));
     if (!b) return false;
     switch (f.FieldKind) {
@@ -296,9 +302,12 @@ bool ReadElement(const Field& f, void* p, ByteReader& in) {
         *static_cast<bool*>(p) = *b != 0;
         break;
     case Kind::Enum: {
-        // An ordinal past the last member would index past tables further on.
-        if (std::uint8_t(*b) >= f.Members) return false;
-        std::memcpy(p, b, 1);
+        // An ordinal past the last member would index past tables further on: the
+        // field keeps the value it had.
+        if (std::uint8_t(*b) < f.Members)
+            std::memcpy(p, b, 1);
+        else if (invalid)
+            invalid->push_back(f.Name);
         break;
     }
     case Kind::Set: {
@@ -341,6 +350,23 @@ void CompareRecords(const RecordLayout& layout, const void* a, const void* b,
                 CompareRecords(f.Nested(), pa, pb, name + ".", out);
             else if (!SameElement(f, pa, pb))
                 out.push_back(name);
+        }
+    }
+}
+
+void VisitTexts(const RecordLayout& layout, void* record, const std::string& prefix,
+                const std::function<void(const std::string&, QString&)>& visit) {
+    for (const Slot& s : layout.Slots) {
+        const Field& f = *s.Source;
+        if (f.FieldKind != Kind::String && f.FieldKind != Kind::Record) continue;
+        for (int i = 0; i < f.Count; ++i) {
+            std::string name = prefix + f.Name;
+            if (f.Count > 1) name += "[" + std::to_string(i) + "]";
+            void* p = f.At(record, i);
+            if (f.FieldKind == Kind::Record)
+                VisitTexts(f.Nested(), p, name + ".", visit);
+            else
+                visit(name, *static_cast<QString*>(p));
         }
     }
 }
@@ -407,16 +433,29 @@ void WriteRecord(const RecordLayout& layout, const void* record, QByteArray& out
     out.append(layout.Size - pos, '\0');
 }
 
-bool ReadRecord(const RecordLayout& layout, void* record, ByteReader& in) {
+bool ReadRecord(const RecordLayout& layout, void* record, ByteReader& in,
+                std::vector<std::string>* invalid) {
     int pos = 0;
     for (const Slot& s : layout.Slots) {
         if (!in.Skip(std::size_t(s.Offset - pos))) return false; // padding
         const Field& f = *s.Source;
         for (int i = 0; i < f.Count; ++i)
-            if (!ReadElement(f, f.At(record, i), in)) return false;
+            if (!ReadElement(f, f.At(record, i), in, invalid)) return false;
         pos = s.Offset + s.Width;
     }
     return in.Skip(std::size_t(layout.Size - pos));
+}
+
+void ForEachText(TConfiguration& config,
+                 const std::function<void(const std::string&, QString&)>& visit) {
+    VisitTexts(ConfigurationLayout(), &config, "", visit);
+}
+
+std::vector<std::string> IntegerFields(const RecordLayout& layout) {
+    std::vector<std::string> names;
+    for (const Slot& s : layout.Slots)
+        if (s.Source->Integer) names.push_back(s.Source->Name);
+    return names;
 }
 
 std::vector<std::string> DifferingFields(const TConfiguration& a, const TConfiguration& b) {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ struct Field {
     int Members;                     // Enum and Set: number of members
     const RecordLayout& (*Nested)(); // element layout of a Record field
     bool Stored;                     // false: a string always written empty
+    bool Integer;                    // a signed 32-bit number (not a colour)
     void* (*At)(void* record, int index);
     const void* (*ConstAt)(const void* record, int index);
 };
@@ -78,10 +80,20 @@ private:
 
 // Appends the body of `record` to `out`.
 void WriteRecord(const RecordLayout& layout, const void* record, QByteArray& out);
-// Reads a body into `record`; false when the bytes end early, a string length is
-// negative or runs past the end, or an enumeration holds no member's ordinal. Set
-// bits without a member are dropped. Fields read before a failure keep their new values.
-bool ReadRecord(const RecordLayout& layout, void* record, ByteReader& in);
+// Reads a body into `record`; false when the bytes end early or a string length is
+// negative or runs past the end. Fields read before a failure keep their new values.
+// An enumeration that holds no member's ordinal keeps the value it had and its name
+// is added to `invalid`; set bits without a member are dropped.
+bool ReadRecord(const RecordLayout& layout, void* record, ByteReader& in,
+                std::vector<std::string>* invalid = nullptr);
+
+// Calls visit for every text of the record, in layout order, with its name as
+// DifferingFields gives it.
+void ForEachText(TConfiguration& config,
+                 const std::function<void(const std::string&, QString&)>& visit);
+
+// Names of the record's own signed 32-bit fields, in layout order.
+std::vector<std::string> IntegerFields(const RecordLayout& layout);
 
 // Names of the fields whose values differ ("DstFTPLast[3].Port"), in layout order.
 std::vector<std::string> DifferingFields(const TConfiguration& a, const TConfiguration& b);

@@ -1,6 +1,7 @@
 #include "core/FontStyles.h"
 
 #include <QFont>
+#include <QFontInfo>
 
 void ApplyFontStyles(QFont& font, TFontStyles styles) {
     font.setBold(styles.Contains(TFontStyle::fsBold));
@@ -16,4 +17,9 @@ TFontStyles FontStylesOf(const QFont& font) {
     styles.Set(TFontStyle::fsUnderline, font.underline());
     styles.Set(TFontStyle::fsStrikeOut, font.strikeOut());
     return styles;
+}
+
+QString InstalledFontFamily(const QString& family) {
+    const QString installed = QFontInfo(QFont(family)).family();
+    return installed.isEmpty() ? family : installed;
 }

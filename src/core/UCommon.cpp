@@ -56,10 +56,6 @@ int WindowsVersionCodeOf(int platformId, int major, int minor, const QString& se
     return -1;
 }
 
-int GetWindowsVersionCode() {
-    return -1;
-}
-
 QString GetSpecialFolder(int csidl) {
     switch (csidl) {
     case 0:

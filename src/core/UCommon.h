@@ -11,9 +11,6 @@
 // Version code of a Windows-style version record (platform id 1: 9x family, 2: NT
 // family); -1 for a version outside the table.
 int WindowsVersionCodeOf(int platformId, int major, int minor, const QString& servicePack);
-// The code of the running system: always -1 here, so every version-dependent
-// branch takes its capability-based path.
-int GetWindowsVersionCode();
 
 // Special folder by CSIDL number, ending in '/': 0 the desktop, 28 the user's config
 // home ($XDG_CONFIG_HOME or ~/.config), 37 /usr/bin/. "" for any other number.

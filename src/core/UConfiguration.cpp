@@ -42,7 +42,10 @@ void SetFTPDefaults(TFTP& ftp) {
 
 void SetGeneralDefaults(TConfiguration& c) {
     EnableLaunchAtStartup();
+    SetGeneralFieldDefaults(c);
+}
 
+void SetGeneralFieldDefaults(TConfiguration& c) {
     c.ShowHowTo = true;
     c.AbsoluteIndex = 0;
     c.Enhance = {};
@@ -103,6 +106,13 @@ void SetGeneralDefaults(TConfiguration& c) {
     c.DstPrinterFitToPage = false;
     c.DstPrinterPortrait = true;
     c.DstProgramFilename = DefaultProgramFilename();
+}
+
+TConfiguration DefaultConfiguration() {
+    TConfiguration c;
+    SetGeneralFieldDefaults(c);
+    SetEditorDefaults(c);
+    return c;
 }
 
 void SetEditorDefaults(TConfiguration& c) {

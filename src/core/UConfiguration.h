@@ -179,6 +179,11 @@ extern TConfiguration Config;
 // General, capture, enhancement, after-capture and destination defaults (also
 // "Reset to default"); re-enables launching at start-up.
 void SetGeneralDefaults(TConfiguration& c);
+// The same fields without touching the start-up entry.
+void SetGeneralFieldDefaults(TConfiguration& c);
+// Every field at its default (the record a damaged file's fields fall back to); the
+// start-up entry is left as it is.
+TConfiguration DefaultConfiguration();
 // Editor window and tool defaults.
 void SetEditorDefaults(TConfiguration& c);
 void SetFTPDefaults(TFTP& ftp);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QAudioDevice>
+#include <QFile>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
@@ -23,8 +24,12 @@ QSoundEffect* Effect(const QString& resourcePath) {
 }
 } // namespace
 
-void PlayWaveResource(const QString& resourcePath) {
-    if (QSoundEffect* fx = Effect(resourcePath)) fx->play();
+TWavePlay PlayWaveResource(const QString& resourcePath) {
+    if (!QFile::exists(resourcePath)) return TWavePlay::NoSound;
+    QSoundEffect* fx = Effect(resourcePath);
+    if (!fx) return TWavePlay::NoOutput;
+    fx->play();
+    return TWavePlay::Started;
 }
 
 void PrepareWaveResource(const QString& resourcePath) {

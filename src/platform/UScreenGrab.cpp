@@ -109,8 +109,12 @@ void GetScreenCursorImage(int number, Bitmap32& target, int& hotX, int& hotY) {
     IconToBitmap(found ? &picture : nullptr, target);
 }
 
-void PlayCameraSound() {
-    PlayWaveResource(kCameraSound);
+QString CameraSoundResource() {
+    return kCameraSound;
+}
+
+TWavePlay PlayCameraSound() {
+    return PlayWaveResource(kCameraSound);
 }
 
 void PrepareScreenGrab(bool cameraSound) {

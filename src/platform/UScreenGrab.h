@@ -5,6 +5,7 @@
 
 #include "gfx/Bitmap32.h"
 #include "platform/CapturePlatform.h"
+#include "platform/SoundPlayer.h"
 
 // A compositing manager runs (window bounds then leave out client-side shadows).
 bool IsCompositionEnabled();
@@ -29,8 +30,10 @@ void GrabCursor(Bitmap32& target, int& x, int& y);
 // The cursor the cursor table holds under number (crArrow and crHandPoint from the
 // cursor theme, program cursors from the resources) with its hot spot.
 void GetScreenCursorImage(int number, Bitmap32& target, int& hotX, int& hotY);
+// The resource of the shutter sound.
+QString CameraSoundResource();
 // The shutter sound, asynchronously; silent without an audio output.
-void PlayCameraSound();
+TWavePlay PlayCameraSound();
 // Readies the first grab and the shutter sound (when it is wanted) ahead of their
 // first use: the grab's shared memory, the cursor query and the audio output.
 void PrepareScreenGrab(bool cameraSound);

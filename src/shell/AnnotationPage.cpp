@@ -3,6 +3,7 @@
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
 #include "core/FontStyles.h"
+#include "core/SettingRanges.h"
 #include "enhance/UEnhance.h"
 #include "shell/OptionPageKit.h"
 #include "shell/OptionRules.h"
@@ -15,6 +16,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace optionpage;
 
@@ -24,6 +27,17 @@ std::optional<QFont> AskForFont(QWidget* AParent, const QFont& AStart) {
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, AStart, AParent);
     return ok ? std::optional<QFont>(font) : std::nullopt;
+}
+
+// How much of the memo's text fits in the caption setting once each line break has
+// become CR LF; never ends inside a surrogate pair.
+qsizetype CaptionLengthThatFits(const QString& APlain) {
+    qsizetype units = 0;
+    for (qsizetype i = 0; i < APlain.size(); ++i) {
+        units += APlain.at(i) == u'\n' ? 2 : 1;
+        if (units > kMaxSettingTextLength) return APlain.at(i - 1).isHighSurrogate() ? i - 1 : i;
+    }
+    return APlain.size();
 }
 
 QSlider* AddValueTrackBar(QWidget* AParent, int AX, int AY, int AMax, const QString& ACaption,
@@ -117,8 +131,18 @@ TAnnotationPage::TAnnotationPage(TConfiguration& AConfig, QWidget* AParent)
         ShowValue(lbAnnotationOffset, AValue, QStringLiteral(" px"));
     });
     connect(memoAnnCaption, &QPlainTextEdit::textChanged, this, [this] {
-        FConfig.AnnotationCaption =
-            memoAnnCaption->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+        // A paste past the longest caption is cut (lines end in CR LF in the setting),
+        // which changes the text again.
+        const QString plain = memoAnnCaption->toPlainText();
+        const qsizetype keep = CaptionLengthThatFits(plain);
+        if (keep < plain.size()) {
+            QTextCursor cut(memoAnnCaption->document());
+            cut.setPosition(int(keep));
+            cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            cut.removeSelectedText();
+            return;
+        }
+        FConfig.AnnotationCaption = QString(plain).replace(u'\n', QStringLiteral("\r\n"));
         UpdateAnnotationPreview();
     });
     btAddAnnotationPreset->OnClick = [this](TToolBtn*) { btAddAnnotationPresetClick(); };

@@ -1,5 +1,6 @@
 #include "shell/FieldFilters.h"
 
+#include "core/SettingRanges.h"
 #include "shell/OptionRules.h"
 
 #include <QLineEdit>
@@ -48,6 +49,7 @@ void OnEvent(QObject* ATarget, QEvent::Type AType, const std::function<void()>& 
 
 THistoryComboBox::THistoryComboBox(QWidget* AParent) : QComboBox(AParent) {
     setEditable(true);
+    lineEdit()->setMaxLength(kMaxSettingTextLength);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(10);
 }

@@ -2,6 +2,7 @@
 
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
+#include "core/SettingRanges.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -67,6 +68,7 @@ QRadioButton* AddRadio(QWidget* AParent, int AX, int AY, const QString& AText) {
 QLineEdit* AddEdit(QWidget* AParent, int AX, int AY, int AWidth) {
     auto* edit = new QLineEdit(AParent);
     edit->setGeometry(AX, AY, AWidth, kRowHeight);
+    edit->setMaxLength(kMaxSettingTextLength);
     return edit;
 }
 

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 
 namespace {
 
@@ -102,13 +103,20 @@ int main(int argc, char** argv) {
     }
     InitializeModules();
 
-    if (LoadConfiguration(Config)) {
-        // A password an older file held in the clear has moved to the keyring.
-        if (TPasswordStore::LoadPasswords(Config)) SaveConfiguration(Config);
+    // A field the file cannot give takes its default.
+    TConfiguration loaded = DefaultConfiguration();
+    const TConfigLoad load = LoadConfiguration(loaded);
+    if (load) {
+        Config = std::move(loaded);
+        // A password an older file held in the clear has moved to the keyring; a
+        // repaired file was moved aside, and what could be used of it is kept at once.
+        const bool passwordMoved = TPasswordStore::LoadPasswords(Config);
+        if (passwordMoved || load.State == TConfigLoadState::Repaired) SaveConfiguration(Config);
     } else {
         SetGeneralDefaults(Config);
         SetEditorDefaults(Config);
     }
+    const QString loadNotice = DescribeConfigLoad(load);
     SettingsInUse = true;
     std::atexit(SaveSettingsAtExit);
 
@@ -123,6 +131,11 @@ int main(int argc, char** argv) {
         form = std::make_unique<TMainForm>();
         instance.Serve(kMaxRequestBytes,
                        [&](const QByteArray& line) { return form->AnswerRequest(line); });
+        if (!loadNotice.isEmpty()) {
+            std::fprintf(stderr, "Kapto: %s\n", qPrintable(loadNotice));
+            // Told once the program runs, so the hotkeys work while the box is open.
+            QTimer::singleShot(0, form.get(), [loadNotice] { TMessageForm::Execute(loadNotice); });
+        }
         // A signal during the window's creation (its message boxes run event loops)
         // has already asked to end.
         if (!endRequested) result = QApplication::exec();

@@ -1,6 +1,9 @@
 // The crosshair, the selection frame and the size read-out's placement.
 #include "capture/OverlayPaint.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,7 +49,7 @@ TEST(OverlayPaint, SizeBoxFlipsToStayInsideTheMonitor) {
 TEST(OverlayPaint, CrosshairLinesLeaveAGapFilledByAThinCross) {
     Bitmap32 b(200, 150);
     b.Clear(0xFF000000);
-    DrawLargeCrosshair(b, 100, 70);
+    DrawLargeCrosshair(b, 100, 70, 1);
     const struct {
         int X, Y;
         bool Red;
@@ -64,7 +67,7 @@ TEST(OverlayPaint, CrosshairLinesLeaveAGapFilledByAThinCross) {
 TEST(OverlayPaint, SelectionFrameIsThreeFramesGrowingOutwards) {
     Bitmap32 b(40, 40);
     b.Clear(0xFF000000);
-    DrawSelectionFrame(b, {10, 10, 20, 20});
+    DrawSelectionFrame(b, {10, 10, 20, 20}, 1);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(b.Pixel(10 - i, 15), clOverlayRed);
         EXPECT_EQ(b.Pixel(19 + i, 15), clOverlayRed);
@@ -73,4 +76,69 @@ TEST(OverlayPaint, SelectionFrameIsThreeFramesGrowingOutwards) {
     }
     EXPECT_NE(b.Pixel(7, 15), clOverlayRed);
     EXPECT_NE(b.Pixel(11, 15), clOverlayRed);
+}
+
+namespace {
+constexpr TColor32 kGrey = 0xFF808080;
+
+// The extent of the pixels that are not the grey background.
+TRect Extent(const Bitmap32& b) {
+    TRect r{b.Width(), b.Height(), 0, 0};
+    for (int y = 0; y < b.Height(); ++y) {
+        const TColor32* row = b.ScanLine(y);
+        for (int x = 0; x < b.Width(); ++x)
+            if (row[x] != kGrey)
+                r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1),
+                     std::max(r.Bottom, y + 1)};
+    }
+    return r;
+}
+
+// Where the lines of the crosshair through (100, 100) cover a row of the left arm
+// and a column of the thin cross.
+std::pair<int, int> CrosshairWidths(qreal scale) {
+    Bitmap32 b(300, 300);
+    b.Clear(0xFF000000);
+    DrawLargeCrosshair(b, 150, 150, scale);
+    int arm = 0, thin = 0;
+    for (int y = 100; y < 200; ++y) {
+        arm += b.Pixel(5, y) == clOverlayRed;
+    }
+    for (int x = 100; x < 200; ++x)
+        thin += b.Pixel(x, 150 - int(15 * scale)) == clOverlayRed;
+    return {arm, thin};
+}
+} // namespace
+
+// On a screen of device pixel ratio 2 everything the overlay draws is twice as large
+// in device pixels as at ratio 1, so it looks the same.
+TEST(OverlayPaint, FollowsTheDevicePixelRatio) {
+    EXPECT_EQ(CrosshairWidths(1), (std::pair{3, 1}));
+    EXPECT_EQ(CrosshairWidths(2), (std::pair{6, 2}));
+    Bitmap32 cross(300, 300);
+    cross.Clear(0xFF000000);
+    DrawLargeCrosshair(cross, 150, 150, 2);
+    EXPECT_NE(cross.Pixel(150 - 39, 149), clOverlayRed) << "the gap is 40 pixels";
+    EXPECT_EQ(cross.Pixel(150 - 40, 149), clOverlayRed);
+
+    Bitmap32 frame(60, 60);
+    frame.Clear(0xFF000000);
+    DrawSelectionFrame(frame, {20, 20, 40, 40}, 2);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(frame.Pixel(20 - i, 30), clOverlayRed) << i;
+    EXPECT_NE(frame.Pixel(20 - 6, 30), clOverlayRed);
+
+    const auto boxAt = [](qreal scale) {
+        Bitmap32 b(800, 400);
+        b.Clear(kGrey);
+        DrawSizeReadout(b, 1234, 567, {600, 100}, b.BoundsRect(), scale);
+        return Extent(b);
+    };
+    const TRect one = boxAt(1), two = boxAt(2);
+    ASSERT_FALSE(one.IsEmpty());
+    EXPECT_NEAR(two.Width(), 2 * one.Width(), 8);
+    EXPECT_NEAR(two.Height(), 2 * one.Height(), 8);
+    // Below-left of the pointer, 20 device pixels away.
+    EXPECT_EQ(two.Right, 600 - 20);
+    EXPECT_EQ(two.Top, 100 + 20);
 }

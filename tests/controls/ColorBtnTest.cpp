@@ -134,11 +134,29 @@ TEST_F(ColorBtnTest, PaletteChoiceClosesAndReports) {
     EXPECT_FALSE(btn->Down());
 }
 
-TEST_F(ColorBtnTest, ClickingElsewhereClosesWithTheColourUnchangedButKeysDoNot) {
+// Escape from the keyboard closes the open drop-down and keeps the colour it had, even
+// after hovering over other cells.
+TEST_F(ColorBtnTest, EscapeClosesWithTheColourItHad) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool";
+    btn->SetSelectedColor(0x123456);
+    Open();
+    MoveOver(Frame().Image, QPoint(12 * 15 + 6, 12 * 7 + 6));
+    EXPECT_EQ(Frame().PreviewColor(), 0x3300FFu);
+    EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), {"key", "Escape"}), 0);
+    ASSERT_TRUE(WaitFor([&] { return !DropDown().isVisible(); }));
+    EXPECT_EQ(btn->SelectedColor(), 0x123456u);
+    EXPECT_FALSE(btn->Down());
+    EXPECT_EQ(selected, 1);
+    // The button's window has the keyboard again.
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &window; }));
+}
+
+TEST_F(ColorBtnTest, ClickingElsewhereClosesWithTheColourUnchangedButOtherKeysDoNot) {
     btn->SetSelectedColor(0x123456);
     Open();
     EXPECT_FALSE(Frame().LastR()); // not in the palette
-    QTest::keyClick(&DropDown(), Qt::Key_Escape);
+    QTest::keyClick(&DropDown(), Qt::Key_Return);
     QTest::keyClick(&DropDown(), Qt::Key_F4, Qt::AltModifier);
     DropDown().close();
     EXPECT_TRUE(DropDown().isVisible());

@@ -3,6 +3,7 @@
 #include "core/ConfigFile.h"
 #include "core/ConfigLayout.h"
 #include "core/ConfigTestSupport.h"
+#include "core/SettingRanges.h"
 #include "support/HostileFiles.h"
 
 #include <csignal>
@@ -99,7 +100,6 @@ TEST(ConfigFile, RejectsDamagedAndForeignFiles) {
         {"negative length", SetInt(valid, kCaptionLength, -1)},
         {"length one past the end", SetInt(valid, kCaptionLength, left / 2 + 1)},
         {"huge length", SetInt(valid, kCaptionLength, 0x7FFFFFFF)},
-        {"enumeration past its members", QByteArray(valid).replace(4 + 41, 1, "\x04")},
     };
     for (const auto& c : cases) {
         TConfiguration record = FullRecord();
@@ -145,10 +145,10 @@ TEST(ConfigFile, SavesAndLoadsAtTheUsersConfigFolder) {
     EXPECT_FALSE(LoadConfiguration(loaded)); // no file yet
 
     // Neither the config home nor Kapto/ exists yet.
-    ASSERT_TRUE(SaveConfiguration(FullRecord()));
+    ASSERT_TRUE(SaveConfiguration(InRangeRecord()));
     EXPECT_EQ(Mode(path), 0600u);
-    ASSERT_TRUE(LoadConfiguration(loaded));
-    EXPECT_EQ(DifferingFields(loaded, WithoutPasswords(FullRecord())), Names{});
+    EXPECT_EQ(LoadConfiguration(loaded).State, TConfigLoadState::Loaded);
+    EXPECT_EQ(DifferingFields(loaded, WithoutPasswords(InRangeRecord())), Names{});
 }
 
 TEST(ConfigFile, SaveMakesAnExistingFilePrivate) {
@@ -167,10 +167,10 @@ TEST(ConfigFile, ReadsTheRecordWhateverFollowsIt) {
     TConfiguration record;
     EXPECT_FALSE(LoadConfigurationFile(dir.filePath("missing.dat"), record));
     const QString big = dir.filePath("big.dat");
-    ASSERT_TRUE(WriteAll(big, SaveConfigurationData(FullRecord()) + "trailing"));
+    ASSERT_TRUE(WriteAll(big, SaveConfigurationData(InRangeRecord()) + "trailing"));
     ASSERT_TRUE(QFile::resize(big, kMaxConfigFileSize + 4096)); // sparse, so cheap
-    ASSERT_TRUE(LoadConfigurationFile(big, record));
-    EXPECT_EQ(DifferingFields(record, WithoutPasswords(FullRecord())), Names{});
+    EXPECT_EQ(LoadConfigurationFile(big, record).State, TConfigLoadState::Loaded);
+    EXPECT_EQ(DifferingFields(record, WithoutPasswords(InRangeRecord())), Names{});
 
     // A caption whose characters are all in the file but more than the limit.
     const QString huge = dir.filePath("huge.dat");
@@ -216,11 +216,11 @@ TEST(ConfigFile, SaveReplacesALinkNeverItsTarget) {
     QTemporaryDir dir;
     const QString path = dir.filePath("config.dat");
     const QString other = dir.filePath("other.dat");
-    ASSERT_TRUE(WriteAll(other, SaveConfigurationData(FullRecord())));
+    ASSERT_TRUE(WriteAll(other, SaveConfigurationData(InRangeRecord())));
     ASSERT_TRUE(QFile::link(other, path));
     TConfiguration loaded;
-    ASSERT_TRUE(LoadConfigurationFile(path, loaded));
-    EXPECT_EQ(DifferingFields(loaded, WithoutPasswords(FullRecord())), Names{});
+    EXPECT_EQ(LoadConfigurationFile(path, loaded).State, TConfigLoadState::Loaded);
+    EXPECT_EQ(DifferingFields(loaded, WithoutPasswords(InRangeRecord())), Names{});
     const QByteArray before = ReadAll(other);
     ASSERT_TRUE(SaveConfigurationFile(path, TConfiguration{}));
     EXPECT_EQ(ReadAll(other), before);
@@ -286,4 +286,89 @@ TEST(ConfigFile, SaveFailsWhenTheFolderCannotBeMade) {
     // A plain file where the config home should be.
     ASSERT_TRUE(WriteAll(folders.ConfigHome(), "not a folder"));
     EXPECT_FALSE(SaveConfiguration(FullRecord()));
+}
+
+// Pasting megabytes into a text field must not make a file the next start refuses:
+// every text is cut at the save, and a file with every text at its longest still loads.
+TEST(ConfigFile, AFileKaptoWritesAlwaysLoads) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.dat");
+    TConfiguration huge = InRangeRecord();
+    configlayout::ForEachText(huge, [](const std::string&, QString& text) {
+        text = QString(kMaxSettingTextLength + 10, u'y');
+    });
+    huge.AnnotationCaption = QString(8400000, u'x');
+    ASSERT_TRUE(SaveConfigurationFile(path, huge));
+    EXPECT_LT(QFileInfo(path).size(), kMaxConfigFileSize);
+    TConfiguration loaded;
+    EXPECT_EQ(LoadConfigurationFile(path, loaded).State, TConfigLoadState::Loaded);
+    EXPECT_EQ(loaded.AnnotationCaption, QString(kMaxSettingTextLength, u'x'));
+    EXPECT_EQ(loaded.DstFTPLast[9].ProxyServer, QString(kMaxSettingTextLength, u'y'));
+}
+
+TEST(ConfigFile, ACutNeverSplitsASurrogatePair) {
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600
+    const QString text = QString(kMaxSettingTextLength - 1, u'a') + pair;
+    EXPECT_EQ(LimitedSettingText(text), QString(kMaxSettingTextLength - 1, u'a'));
+    EXPECT_EQ(LimitedSettingText(pair), pair);
+}
+
+// One field that cannot be used costs that field only: it takes the value the record
+// had (the defaults, in the program), everything else is loaded, and the file as it
+// was read is kept as config.dat.bad, replacing an older one.
+TEST(ConfigFile, AnUnusableFieldCostsOnlyThatField) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.dat");
+    const QString bad = DamagedConfigurationPath(path);
+    ASSERT_TRUE(WriteAll(bad, "older"));
+    QByteArray data = SaveConfigurationData(InRangeRecord());
+    data[4 + 41] = char(200); // AnnotationCorner
+    ASSERT_TRUE(WriteAll(path, data));
+
+    TConfiguration loaded;
+    loaded.AnnotationCorner = TCorner::cornerRightBottom;
+    const TConfigLoad load = LoadConfigurationFile(path, loaded);
+    EXPECT_EQ(load.State, TConfigLoadState::Repaired);
+    EXPECT_EQ(load.Reset, Names{"AnnotationCorner"});
+    EXPECT_EQ(DifferingFields(loaded, WithoutPasswords(InRangeRecord())),
+              Names{"AnnotationCorner"});
+    EXPECT_EQ(loaded.AnnotationCorner, TCorner::cornerRightBottom);
+    EXPECT_EQ(ReadAll(bad), data);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(DescribeConfigLoad(load),
+              "These settings held values Kapto cannot use and were reset: AnnotationCorner; "
+              "the file as it was is kept as config.dat.bad.");
+}
+
+// A file that does not decode at all changes nothing in the record and is kept too.
+TEST(ConfigFile, AFileThatDoesNotDecodeIsKept) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.dat");
+    const QByteArray data = SaveConfigurationData(InRangeRecord()).left(300);
+    ASSERT_TRUE(WriteAll(path, data));
+    TConfiguration record = FullRecord();
+    const TConfigLoad load = LoadConfigurationFile(path, record);
+    EXPECT_EQ(load.State, TConfigLoadState::Unreadable);
+    EXPECT_FALSE(load);
+    EXPECT_EQ(DifferingFields(record, FullRecord()), Names{});
+    EXPECT_EQ(ReadAll(DamagedConfigurationPath(path)), data);
+    EXPECT_FALSE(DescribeConfigLoad(load).isEmpty());
+    EXPECT_FALSE(DescribeConfigLoad(load).contains(u'\n'));
+
+    // A good file is neither moved nor reported.
+    ASSERT_TRUE(WriteAll(path, SaveConfigurationData(InRangeRecord())));
+    const TConfigLoad good = LoadConfigurationFile(path, record);
+    EXPECT_EQ(good.State, TConfigLoadState::Loaded);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(DescribeConfigLoad(good), QString());
+}
+
+TEST(ConfigFile, ALongListOfResetFieldsStaysOneShortLine) {
+    TConfigLoad load{TConfigLoadState::Repaired, {}};
+    for (int i = 0; i < 40; ++i)
+        load.Reset.push_back("Field" + std::to_string(i));
+    const QString line = DescribeConfigLoad(load);
+    EXPECT_TRUE(line.contains("Field0, Field1")) << line.toStdString();
+    EXPECT_TRUE(line.contains("and 34 more")) << line.toStdString();
+    EXPECT_LT(line.size(), 200);
 }

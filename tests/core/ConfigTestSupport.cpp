@@ -1,5 +1,7 @@
 #include "core/ConfigTestSupport.h"
 
+#include "core/SettingRanges.h"
+
 #include <cstdlib>
 
 namespace {
@@ -131,6 +133,12 @@ TConfiguration FullRecord() {
     c.TextToolShadowEnable = true;
     c.BlurToolRadius = 39;
     c.CursorToolShadowEnable = true;
+    return c;
+}
+
+TConfiguration InRangeRecord() {
+    TConfiguration c = FullRecord();
+    LimitSettings(c);
     return c;
 }
 

@@ -32,5 +32,7 @@ private:
 // plane), every number, set and enumeration non-zero, every Boolean true, passwords
 // included.
 TConfiguration FullRecord();
+// FullRecord with every number held to its range, as loading a file leaves it.
+TConfiguration InRangeRecord();
 // The same record as it comes back from the file: passwords empty.
 TConfiguration WithoutPasswords(TConfiguration c);

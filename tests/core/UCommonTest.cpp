@@ -47,7 +47,6 @@ TEST(UCommon, WindowsVersionCodeTable) {
     for (const auto& r : rows)
         EXPECT_EQ(WindowsVersionCodeOf(r.Platform, r.Major, r.Minor, r.ServicePack), r.Code)
             << r.Platform << " " << r.Major << "." << r.Minor << " '" << r.ServicePack << "'";
-    EXPECT_EQ(GetWindowsVersionCode(), -1);
 }
 
 TEST(UCommon, SpecialFoldersEndInOneSeparator) {

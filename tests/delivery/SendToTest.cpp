@@ -29,20 +29,21 @@ protected:
         Config.DstProgramFilename =
             WriteRecorder(folder.filePath(QStringLiteral("my \"viewer\" 's.sh")));
     }
-    // An executable that appends the number of its arguments and each argument to a log.
+    // An executable that writes the number of its arguments and each argument to a log,
+    // which appears under its name only when complete.
     QString WriteRecorder(const QString& path) {
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray log = QFile::encodeName(ProgramLog());
         f.write(
-            "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> \"" +
-            QFile::encodeName(ProgramLog()) + "\"\n");
+            "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"" +
+            log + ".part\" && mv \"" + log + ".part\" \"" + log + "\"\n");
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         return path;
     }
     QString ProgramLog() const { return folder.filePath(QStringLiteral("program.log")); }
     QStringList ProgramCall() const {
         WaitFor([&] { return QFile::exists(ProgramLog()); });
-        QTest::qWait(50);
         return QString::fromUtf8(ReadFile(ProgramLog())).split(u'\n', Qt::SkipEmptyParts);
     }
 

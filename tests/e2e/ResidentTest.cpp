@@ -11,6 +11,8 @@
 #include "support/HostileFiles.h"
 #include "support/TestWindows.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -130,8 +132,11 @@ TEST_F(Resident, PrintTakesTheWholeScreenOncePerPress) {
     QImage shot;
     ASSERT_TRUE(Box.WaitForShot(1, &shot));
     EXPECT_EQ(shot.size(), QGuiApplication::primaryScreen()->geometry().size());
-    QTest::qWait(500);
-    EXPECT_EQ(Box.Shots().size(), 1);
+    // A fresh press after the release: any shot the repeats had started comes before
+    // the one it takes.
+    Xdo({QStringLiteral("key"), QStringLiteral("Print")});
+    ASSERT_TRUE(Box.WaitForShot(2, nullptr));
+    EXPECT_EQ(Box.Shots().size(), 2);
 }
 
 TEST_F(Resident, AltPrintTakesTheActiveWindowWithItsFrame) {
@@ -304,6 +309,38 @@ TEST_F(Resident, ASignalDuringAnUploadToASilentServerEndsAtOnce) {
     EXPECT_EQ(saved.DstFTP.Port, silent.serverPort());
 }
 
+// A file with one unusable field and a blur strength no control offers: the rest is
+// kept, the file as it was stays beside as config.dat.bad, the repaired settings are
+// written at once, and the user is told in one message.
+TEST_F(Resident, AnUnusableFieldIsResetAloneAndTheFileIsKept) {
+    TConfiguration written = Box.ShotConfig();
+    written.DstFileStub = QStringLiteral("mine");
+    written.BlurToolRadius = 2147483647;
+    QByteArray data = SaveConfigurationData(written);
+    data[4 + 41] = char(200); // AnnotationCorner
+    {
+        QFile file(Box.ConfigFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(data), data.size());
+    }
+    Kapto = Box.Start();
+    ASSERT_NE(Kapto, nullptr);
+    QString box;
+    ASSERT_TRUE(WaitForWindow(Kapto->processId(), kMessage, &box));
+    EXPECT_EQ(ReadAll(DamagedConfigurationPath(Box.ConfigFile())), data);
+    TConfiguration saved;
+    ASSERT_EQ(LoadConfigurationFile(Box.ConfigFile(), saved).State, TConfigLoadState::Loaded);
+    EXPECT_EQ(saved.DstFileStub, QStringLiteral("mine"));
+    EXPECT_EQ(saved.BlurToolRadius, 15);
+    EXPECT_EQ(saved.AnnotationCorner, TCorner::cornerLeftTop);
+    Xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
+    Key(QStringLiteral("Return"));
+    ASSERT_TRUE(WaitForNoWindow(Kapto->processId(), kMessage));
+    ::kill(pid_t(Kapto->processId()), SIGTERM);
+    ASSERT_TRUE(WaitForExit(Kapto));
+    EXPECT_EQ(ReadAll(DamagedConfigurationPath(Box.ConfigFile())), data);
+}
+
 // config.dat as a named pipe: the program starts on its defaults without waiting
 // for a writer, ends on the signal, and leaves the pipe as it was.
 TEST_F(Resident, APipeAsTheSettingsFileNeitherHangsNorIsReplaced) {
@@ -380,6 +417,30 @@ QImage TitleStrip(const QString& AWindow) {
     return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 432, 24).toImage();
 }
 
+// True when the picture holds more than one colour (the strip's text is drawn).
+bool HasTwoColours(const QImage& AImage) {
+    const QImage image = AImage.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull()) return false;
+    const QRgb first = reinterpret_cast<const QRgb*>(image.constScanLine(0))[0];
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (std::any_of(row, row + image.width(), [&](QRgb c) { return c != first; })) return true;
+    }
+    return false;
+}
+
+// The title strip once it is painted: two grabs in a row alike, with its text.
+QImage SettledTitleStrip(const QString& AWindow) {
+    QImage last;
+    WaitFor([&] {
+        const QImage now = TitleStrip(AWindow);
+        const bool settled = now == last && HasTwoColours(now);
+        last = now;
+        return settled;
+    });
+    return last;
+}
+
 // Settings changed on three pages with the mouse and keyboard are in config.dat
 // after Exit, and the next start shows the page that was left open.
 TEST_F(Resident, SettingsChangedOnThePagesAreKeptAndTheLastPageComesBack) {
@@ -404,8 +465,7 @@ TEST_F(Resident, SettingsChangedOnThePagesAreKeptAndTheLastPageComesBack) {
 
     QString options;
     ASSERT_TRUE(openOptions(&options));
-    QTest::qWait(200);
-    const QImage activateTitle = TitleStrip(options);
+    const QImage activateTitle = SettledTitleStrip(options);
 
     ClickInWindow(options, treeRow(26));                       // Capture
     ClickInWindow(options, page + QPoint(16 + 8 + 6, 78 + 8)); // "Show size"
@@ -417,8 +477,8 @@ TEST_F(Resident, SettingsChangedOnThePagesAreKeptAndTheLastPageComesBack) {
     Key(QStringLiteral("ctrl+a"));
     Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
          QStringLiteral("daily")});
-    QTest::qWait(300);
-    const QImage fileTitle = TitleStrip(options);
+    EXPECT_TRUE(WaitFor([&] { return TitleStrip(options) != activateTitle; }));
+    const QImage fileTitle = SettledTitleStrip(options);
     EXPECT_NE(fileTitle, activateTitle);
 
     ASSERT_TRUE(exitFromTray());
@@ -432,8 +492,7 @@ TEST_F(Resident, SettingsChangedOnThePagesAreKeptAndTheLastPageComesBack) {
     ASSERT_TRUE(WaitFor([&] { return Box.TrayIconRect().isEmpty(); }));
     StartDocked();
     ASSERT_TRUE(openOptions(&options));
-    QTest::qWait(300);
-    EXPECT_EQ(TitleStrip(options), fileTitle);
+    EXPECT_TRUE(WaitFor([&] { return TitleStrip(options) == fileTitle; }));
 }
 
 // A new hotkey typed on the Activate page works as soon as the refresh button is

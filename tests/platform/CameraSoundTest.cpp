@@ -3,13 +3,15 @@
 
 #include <cstring>
 
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMediaDevices>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
 TEST(CameraSound, AssetIsAShortPcmWave) {
-    QFile f(QStringLiteral(":/capture/camera.wav"));
+    QFile f(CameraSoundResource());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray wav = f.readAll();
     ASSERT_GT(wav.size(), 44);
@@ -25,8 +27,13 @@ TEST(CameraSound, AssetIsAShortPcmWave) {
     EXPECT_LT(seconds, 0.5);
 }
 
-TEST(CameraSound, PlayingTwiceWithoutAnAudioDeviceIsHarmless) {
-    PlayCameraSound();
-    PlayCameraSound();
+// The shutter asset is what plays, each time, wherever there is an audio output.
+TEST(CameraSound, PlaysTheShutterAssetEachTime) {
+    EXPECT_EQ(CameraSoundResource(), QStringLiteral(":/capture/camera.wav"));
+    const TWavePlay expected =
+        QMediaDevices::defaultAudioOutput().isNull() ? TWavePlay::NoOutput : TWavePlay::Started;
+    EXPECT_EQ(PlayCameraSound(), expected);
+    EXPECT_EQ(PlayCameraSound(), expected);
     QCoreApplication::processEvents();
+    EXPECT_EQ(PlayWaveResource(QStringLiteral(":/capture/no-such.wav")), TWavePlay::NoSound);
 }

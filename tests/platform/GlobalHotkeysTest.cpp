@@ -3,6 +3,7 @@
 #include "platform/GlobalHotkeys.h"
 
 #include "platform/ForeignXClient.h"
+#include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ protected:
     std::vector<int> Type(const QString& keys) {
         FSpy->clear();
         Xdotool({QStringLiteral("key"), keys});
-        FSpy->wait(1000);
+        FSpy->wait(3000);
         QTest::qWait(100); // a second report would arrive by now
         std::vector<int> ids;
         for (const QList<QVariant>& args : *FSpy)
@@ -134,7 +135,8 @@ TEST_F(GlobalHotkeysTest, AHeldKeyIsReportedOnce) {
         Xdotool({"keydown", keys});
         QTest::qWait(1500); // well past the server's repeat delay
         Xdotool({"keyup", keys});
-        QTest::qWait(100);
+        // The press is reported at some point; repeats during the hold never are.
+        WaitFor([&] { return !FSpy->isEmpty(); });
         EXPECT_EQ(FSpy->size(), 1) << keys;
     }
     EXPECT_EQ(Type("Print"), Ids{1});
@@ -155,13 +157,16 @@ TEST_F(GlobalHotkeysTest, FollowsTheKeyWhenTheKeyboardMappingChanges) {
     struct TRestore {
         ~TRestore() { MapQAndW("q Q", "w W"); }
     } restore;
+    // The mapping notice reaches us through the event loop some time after the change:
+    // until then the grab sits on the old key, and ctrl+q is not reported.
+    const auto reportedOnceRemapped = [&] {
+        return WaitFor([&] { return Type("ctrl+q") == Ids{1}; }, 10000);
+    };
     ASSERT_TRUE(MapQAndW("w W", "q Q"));
-    QTest::qWait(200); // the mapping notice reaches us through the event loop
-    EXPECT_EQ(Type("ctrl+q"), Ids{1});
+    EXPECT_TRUE(reportedOnceRemapped());
     EXPECT_EQ(Type("ctrl+w"), Ids{});
     ASSERT_TRUE(MapQAndW("q Q", "w W"));
-    QTest::qWait(200);
-    EXPECT_EQ(Type("ctrl+q"), Ids{1});
+    EXPECT_TRUE(reportedOnceRemapped());
 }
 
 // Ctrl+F1 registered, and a window of ours on screen standing in for the capture

@@ -2,6 +2,7 @@
 // of the X11 grab, and the modifier flags.
 #include "platform/ShortCut.h"
 #include "platform/x11/VirtualKeySym.h"
+#include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +157,8 @@ TEST(ShortCut, FromTheEntryControlTypedInto) {
     for (const auto& c : cases) {
         edit.clear();
         ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), c.Keys}), 0);
-        QTest::qWait(200);
+        // The control takes the sequence once the keys reach it through the server.
+        WaitFor([&] { return ShortCutFromKeySequence(edit.keySequence()) == c.Expected; });
         EXPECT_EQ(ShortCutFromKeySequence(edit.keySequence()), c.Expected)
             << c.Keys << " gave " << edit.keySequence().toString().toStdString();
     }

@@ -1,9 +1,11 @@
 #include "editor/tools/UToolBlur.h"
 
+#include "core/SettingRanges.h"
 #include "core/UConfiguration.h"
 #include "editor/ToolHost.h"
 #include "editor/tools/UToolBlurFrame.h"
 
+#include <algorithm>
 #include <cstring>
 
 const TConvolutionKernel& TToolBlur::Kernel() {
@@ -22,8 +24,11 @@ void CopyShot(const Bitmap32& shot, const TRect& r, Bitmap32& picture) {
     }
 }
 
+// A radius beyond what the frame offers (a damaged settings file) smooths no more
+// than the strongest one: each pass costs a whole filter run.
 void Blur(Bitmap32& picture, int radius) {
-    for (int i = 0; i < radius; ++i)
+    const int passes = std::clamp(radius, 0, kMaxBlurRadius);
+    for (int i = 0; i < passes; ++i)
         Convolve3x3(TToolBlur::Kernel(), TToolBlur::Divisor, picture);
 }
 } // namespace

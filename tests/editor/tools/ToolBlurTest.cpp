@@ -50,6 +50,19 @@ TEST_F(ToolBlur, AStepBecomes63And191BesideIt) {
     EXPECT_EQ(p.Pixel(14, 0), 0xFF000000u); // the outermost row keeps the copied pixels
 }
 
+// A strength no control offers (a damaged settings file) smooths as the strongest one
+// does, at once, instead of running the filter two thousand million times.
+TEST_F(ToolBlur, ARadiusBeyondItsRangeBlursAsTheStrongest) {
+    const Bitmap32 shot = Halves(40, 20, 20, 0xFF000000, 0xFFFF0000);
+    Bitmap32 strongest, huge;
+    RenderBlurredArea(shot, {5, 2, 35, 18}, 15, strongest);
+    RenderBlurredArea(shot, {5, 2, 35, 18}, 2147483647, huge);
+    ASSERT_EQ(huge.Width(), strongest.Width());
+    for (int y = 0; y < huge.Height(); ++y)
+        for (int x = 0; x < huge.Width(); ++x)
+            ASSERT_EQ(huge.Pixel(x, y), strongest.Pixel(x, y)) << x << "," << y;
+}
+
 TEST_F(ToolBlur, TransparentBeyondTheShot) {
     Bitmap32 shot(100, 50);
     shot.Clear(0xFF808080);

@@ -184,4 +184,35 @@ TEST_F(ToolFrames, FontDialogWritesOnlyConfirmedValues) {
     EXPECT_EQ(Config.SequenceToolFontName, "DejaVu Serif");
 }
 
+// The defaults' Verdana is seldom installed: OK in the font dialog without a change,
+// as the user gives it (a click on the font button, Return in the dialog), keeps the
+// stored name, size and every style of a text box and a marker.
+TEST_F(ToolFrames, FontDialogConfirmedUnchangedKeepsTheFont) {
+    for (const TToolKind kind : {TToolKind::tkText, TToolKind::tkSequence}) {
+        Config.TextToolFontName = Config.SequenceToolFontName = "Verdana";
+        Config.TextToolFontStyle = {TFontStyle::fsBold, TFontStyle::fsUnderline};
+        Config.SequenceToolFontStyle = {TFontStyle::fsBold, TFontStyle::fsItalic};
+        Config.TextToolFontSize = Config.SequenceToolFontSize = 12;
+        TToolBase* tool = Select(kind);
+        TToolBtn* button = kind == TToolKind::tkText ? Frame<TToolTextFrame>()->btFont
+                                                     : Frame<TToolSequenceFrame>()->btFont;
+        const auto font = [&] {
+            return kind == TToolKind::tkText ? static_cast<TToolText*>(tool)->Font()
+                                             : static_cast<TToolSequence*>(tool)->Font();
+        };
+        const TToolFont before = font();
+        ASSERT_EQ(before.Name, "Verdana");
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(qobject_cast<QFontDialog*>(dialog), nullptr);
+            shown = true;
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(font(), before) << int(kind);
+    }
+}
+
 } // namespace
