@@ -145,6 +145,10 @@ TEditorForm::TEditorForm(const TEditorInput& input, QWidget* parent)
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setMinimumSize(MinWidth, MinHeight);
     resize(DefaultWidth, DefaultHeight);
+    // Execute waits for the window in a loop of its own, but blocks no other window:
+    // the tray icon's click must reach the program (it brings the editor to the
+    // front), and the busy flag already keeps a second shot from starting.
+    setWindowModality(Qt::WindowModal);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
