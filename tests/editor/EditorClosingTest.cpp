@@ -92,7 +92,8 @@ TEST_F(EditorClosing, UnsentAnnotationsAreDiscardedOnlyAfterTheQuestion) {
     ASSERT_TRUE(WaitFor([&] { return seen.Seen; }));
     EXPECT_EQ(seen.Text, "Discard the annotations?");
     EXPECT_EQ(seen.Buttons, (QStringList{"Cancel", "Discard"}));
-    ASSERT_TRUE(WaitFor([&] { return !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }));
     QTest::qWait(200);
     EXPECT_TRUE(Form->isVisible()); // Escape is Cancel: the annotations stay
     EXPECT_EQ(ObjectCount(), objects);
@@ -127,7 +128,8 @@ TEST_F(EditorClosing, TakeScreenShotAsksTooAndCancelKeepsTheEditor) {
     TQuestionAnswer seen("Return"); // the default answer is Cancel
     QTest::mouseClick(Form->btTakeScreenShot, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return seen.Seen; }));
-    ASSERT_TRUE(WaitFor([&] { return !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }));
     EXPECT_TRUE(Form->isVisible());
     EXPECT_EQ(Form->Tag(), TEditorForm::mrClosed);
 
