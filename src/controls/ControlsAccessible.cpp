@@ -27,7 +27,8 @@ void ClickCentre(QWidget* w) {
 }
 
 // The flat buttons: role button, named by the accessible name, else the hint, else
-// the caption; a press clicks them.
+// the caption; a press clicks them. Toggles report that they are checkable and
+// whether they are checked.
 class TFlatButtonAccessible : public QAccessibleWidget {
 public:
     TFlatButtonAccessible(QWidget* w, QString (*name)(QWidget*), bool (*down)(QWidget*))
@@ -45,6 +46,11 @@ public:
         QAccessible::State s = QAccessibleWidget::state();
         s.pressed = FDown(widget());
         if (qobject_cast<TColorBtn*>(widget())) s.hasPopup = true;
+        // A toggle or one of a set: checkable, checked while down.
+        if (auto* t = qobject_cast<TToolBtn*>(widget()); t && t->GroupIndex() >= 0) {
+            s.checkable = true;
+            s.checked = t->Down();
+        }
         return s;
     }
     QStringList actionNames() const override { return {pressAction()}; }

@@ -18,7 +18,7 @@ namespace glyphs {
 //   tool-arrow, tool-shape, tool-sequence, tool-text, tool-blur,
 //   send-clipboard, send-file, send-email, send-ftp, send-printer, send-program,
 //   arrow-style1, arrow-style2, rectangle, ellipse, nudge-up/-down/-left/-right,
-//   apply-all.
+//   apply-all, undo, redo.
 //   color-custom, color-none, color-pick.
 Bitmap32 LoadGlyph(const QString& name, int logicalSize = 16, qreal scale = 1.0);
 

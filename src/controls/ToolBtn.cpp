@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include <QKeyEvent>
+
 namespace {
 // Adds amount to red, green and blue, saturating; alpha is kept.
 TColor32 Lighten(TColor32 c, std::uint32_t amount) {
@@ -23,6 +25,7 @@ void CopyGlyph(Bitmap32& dst, const Bitmap32& src) {
 
 TToolBtn::TToolBtn(QWidget* parent) : TPaintBox32(parent) {
     InstallControlsAccessibility();
+    setFocusPolicy(Qt::TabFocus);
     for (Bitmap32* g : {&FGlyph, &FHotGlyph, &FDisableGlyph}) {
         g->SetDrawMode(TDrawMode::dmBlend);
         g->SetCombineMode(TCombineMode::cmMerge);
@@ -114,6 +117,36 @@ void TToolBtn::MouseUp(const TMouseArgs& args) {
     if (OnClick) OnClick(this);
 }
 
+void TToolBtn::Click() {
+    TMouseArgs args;
+    args.Button = Qt::LeftButton;
+    args.X = width() / 2;
+    args.Y = height() / 2;
+    MouseDown(args);
+    args.Buttons = Qt::NoButton;
+    MouseUp(args);
+}
+
+void TToolBtn::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!event->isAutoRepeat()) Click();
+        event->accept();
+        return;
+    }
+    TPaintBox32::keyPressEvent(event);
+}
+
+void TToolBtn::focusInEvent(QFocusEvent* event) {
+    TPaintBox32::focusInEvent(event);
+    Invalidate();
+}
+
+void TToolBtn::focusOutEvent(QFocusEvent* event) {
+    TPaintBox32::focusOutEvent(event);
+    Invalidate();
+}
+
 void TToolBtn::MouseEnter() {
     TPaintBox32::MouseEnter();
     Invalidate();
@@ -166,6 +199,13 @@ void TToolBtn::DoPaintBuffer() {
         glyph->DrawTo(buf, d + Px(kMargin), d + (h - glyph->Height()) / 2);
     } else {
         glyph->DrawTo(buf, d + (w - glyph->Width()) / 2, d + (h - glyph->Height()) / 2);
+    }
+    if (hasFocus()) {
+        // The keyboard focus: a frame in the highlight colour inside the edge.
+        const TColor32 focus = palette().color(QPalette::Highlight).rgba();
+        const int inset = Px(2);
+        for (int i = 0; i < frame; ++i)
+            buf.FrameRect({inset + i, inset + i, w - inset - i, h - inset - i}, focus);
     }
 }
 

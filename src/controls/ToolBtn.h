@@ -3,6 +3,8 @@
 // hovered or down, and one while disabled) and an optional caption, a raised frame
 // while hovered and a sunken one while down. The group index makes it a push button
 // (-1), a toggle (a group of its own) or one of a radio set among its siblings.
+// Tab reaches it; with the focus it shows a frame, and Space or Enter press it as a
+// click does.
 
 #include "gfx/PaintBox32.h"
 
@@ -47,6 +49,9 @@ public:
     // from the end and followed by "..."; empty when not even "..." fits.
     static QString FitCaption(const QString& caption, const QFont& font, int available);
 
+    // What a left click does: down, up and OnClick (a toggle changes its state).
+    void Click();
+
     // Raised once for every left or middle release of a press on the button.
     TNotifyEvent OnClick;
     // When set, the second press of a double click raises this instead: the button's
@@ -69,6 +74,9 @@ protected:
     void MouseUp(const TMouseArgs& args) override;
     void MouseEnter() override;
     void MouseLeave() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void ReleaseGroup();

@@ -250,7 +250,7 @@ void TShotInteraction::LayerMouseDown(TCustomLayer* layer, const TMouseArgs& arg
 }
 
 bool TShotInteraction::Wheel(const TWheelArgs& args) {
-    FShot.SetScale(WheelZoom(FShot.Scale(), args.Delta));
+    FShot.ZoomAt(WheelZoom(FShot.Scale(), args.Delta), args.X, args.Y);
     FShot.ShotInfoFrame()->UpdateScale();
     return true;
 }

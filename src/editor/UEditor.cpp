@@ -8,14 +8,19 @@
 #include "editor/UShot.h"
 #include "editor/tools/UToolCursor.h"
 #include "editor/tools/UToolText.h"
+#include "platform/WindowGone.h"
 
 #include <utility>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QShortcut>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -58,6 +63,25 @@ TToolBtn* MakeBtn(QWidget* parent, const TButtonInfo& info, int x, int y, int w,
     return b;
 }
 
+// Asks before a changed document is thrown away; true for "Discard".
+bool ConfirmDiscard(QWidget* parent) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Kapto"),
+                    QStringLiteral("Discard the annotations?"), QMessageBox::NoButton, parent);
+    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == discard;
+}
+
+// The one editor window, kept from opening to opening; gone before the application
+// (widgets must not outlive it).
+QPointer<TEditorForm>& KeptEditor() {
+    static QPointer<TEditorForm> kept;
+    return kept;
+}
+
 QFrame* MakeLine(QWidget* parent, QFrame::Shape shape, const QRect& r) {
     auto* line = new QFrame(parent);
     line->setFrameShape(shape);
@@ -76,14 +100,15 @@ int TEditorForm::Execute() {
     input.CursorPos = CursorPos;
     input.OutputImage = &OutputImage;
     input.SendTo = [](TSendToDestinations d) { return SendTo(d); };
-    // One window from opening to opening, gone before the application (widgets must
-    // not outlive it).
-    static QPointer<TEditorForm> kept;
+    QPointer<TEditorForm>& kept = KeptEditor();
+    // A window destroyed by another program cannot be shown again.
+    if (kept && kept->WindowGone()) delete kept.data();
     if (kept) {
         kept->SetInput(input);
     } else {
         kept = new TEditorForm(input);
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { delete kept; });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
+                         [] { delete KeptEditor().data(); });
     }
     TEditorForm& form = *kept;
     form.Prepare();
@@ -91,7 +116,25 @@ int TEditorForm::Execute() {
     form.hide(); // exec also returns when the application quits
     form.StoreWindowState();
     form.ReleaseShot();
-    return form.Tag();
+    const int result = form.Tag();
+    if (form.WindowGone()) delete kept.data();
+    return result;
+}
+
+TEditorForm* TEditorForm::OpenEditor() {
+    TEditorForm* form = KeptEditor().data();
+    return form && form->isVisible() && !form->WindowGone() ? form : nullptr;
+}
+
+void TEditorForm::BringToFront() {
+    if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TEditorForm::HasUnsentChanges() const {
+    return FShot && !FUndo->isClean();
 }
 
 TEditorForm::TEditorForm(const TEditorInput& input, QWidget* parent)
@@ -102,6 +145,10 @@ TEditorForm::TEditorForm(const TEditorInput& input, QWidget* parent)
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setMinimumSize(MinWidth, MinHeight);
     resize(DefaultWidth, DefaultHeight);
+    // Execute waits for the window in a loop of its own, but blocks no other window:
+    // the tray icon's click must reach the program (it brings the editor to the
+    // front), and the busy flag already keeps a second shot from starting.
+    setWindowModality(Qt::WindowModal);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -168,11 +215,14 @@ void TEditorForm::ReleaseShot() {
     FUndo->clear(); // removed objects it holds go while their view still exists
     FKeptPicture = std::move(FShot->Bitmap());
     FKeptFrame = std::move(FShot->View()->BufferStorage());
+    // The frame in the panel goes now, before the shot (no timer of it may reach the
+    // shot later): released later, it would wait for an event loop that a chain of
+    // shots never returns to.
+    FShot->OnShowProp = nullptr;
+    qDeleteAll(pShotProp->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     delete FShot; // its interaction with it
     FShot = nullptr;
     FInteraction = nullptr;
-    // The frames that showed its properties: no timer of theirs may reach it later.
-    qDeleteAll(pShotProp->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void TEditorForm::BuildTopRow(QWidget* row) {
@@ -187,6 +237,15 @@ void TEditorForm::BuildTopRow(QWidget* row) {
         const TSendToDestination dest = kSendDest[i];
         (*sends[i])->OnClick = [this, dest](TToolBtn*) { SendCanvas(dest); };
     }
+    MakeLine(panel6, QFrame::VLine, {322, 3, 2, 27});
+    btUndo = MakeBtn(panel6, {"undo", "Undo", "Ctrl+Z"}, 330, 1, 36, 31);
+    btRedo = MakeBtn(panel6, {"redo", "Redo", "Ctrl+Y"}, 375, 1, 36, 31);
+    btUndo->OnClick = [this](TToolBtn*) { FUndo->undo(); };
+    btRedo->OnClick = [this](TToolBtn*) { FUndo->redo(); };
+    btUndo->setEnabled(false);
+    btRedo->setEnabled(false);
+    connect(FUndo, &QUndoStack::canUndoChanged, btUndo, &QWidget::setEnabled);
+    connect(FUndo, &QUndoStack::canRedoChanged, btRedo, &QWidget::setEnabled);
 }
 
 void TEditorForm::BuildToolColumn(QWidget* column) {
@@ -226,7 +285,9 @@ void TEditorForm::Prepare() {
         FShot->SetCursorParams(*FInput.CursorImage, FInput.CursorPos.X, FInput.CursorPos.Y);
     FShot->SetSelection(nullptr);
     FShot->ShowProp();
-    FShot->ScrollToCenter(0, 0);
+    // A shot larger than the view opens whole, at the scale that fits it; the view
+    // keeps fitting while the window takes its size, until the user zooms.
+    FShot->ImageFitTo();
 }
 
 void TEditorForm::StoreWindowState() {
@@ -245,6 +306,31 @@ void TEditorForm::StoreWindowState() {
 void TEditorForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     FShot->View()->setFocus();
+    WatchForLoss();
+}
+
+void TEditorForm::WatchForLoss() {
+    // The toolkit may replace the native window between showings: the watch follows.
+    const TWindowId window = winId();
+    if (FGoneWatch && FWatchedWindow == window) return;
+    FWatchedWindow = window;
+    FGoneWatch = std::make_unique<TWindowGoneWatch>(window, [this, window] {
+        if (internalWinId() != window) return; // replaced by the toolkit itself
+        // Closed without a question: there is no window left to ask in.
+        FWindowGone = true;
+        FTag = mrClosed;
+        done(mrClosed);
+    });
+}
+
+void TEditorForm::closeEvent(QCloseEvent* event) {
+    // The window may go while the question is open: then it counts as closed.
+    if (!FWindowGone && HasUnsentChanges() && !ConfirmDiscard(this) && !FWindowGone) {
+        FTag = mrClosed; // also when "Take Screen Shot" asked
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void TEditorForm::keyPressEvent(QKeyEvent* event) {
@@ -290,6 +376,30 @@ void TEditorForm::AddShortcuts() {
                 FUndo->undo();
         });
     }
+    AddZoomShortcuts();
+    // The object menu from the keyboard, at the selection.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                &TEditorForm::OpenObjectMenu);
+}
+
+void TEditorForm::AddZoomShortcuts() {
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this), &QShortcut::activated, this,
+            [this] { FShot->ImageFitTo(); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_1), this), &QShortcut::activated, this,
+            [this] { FShot->SetScale(1); });
+}
+
+void TEditorForm::OpenObjectMenu() {
+    TToolBase* selection = FShot->Selection();
+    if (!selection) return;
+    const TFloatRect r = FShot->BitmapToControl(selection->Location());
+    QWidget* view = FShot->View();
+    const qreal dpr = view->devicePixelRatioF();
+    const QPoint centre(qRound((r.Left + r.Right) / 2 / dpr), qRound((r.Top + r.Bottom) / 2 / dpr));
+    const QPoint at = view->rect().contains(centre) ? centre : view->rect().center();
+    FInteraction->ObjectMenu()->popup(view->mapToGlobal(at));
 }
 
 void TEditorForm::ConnectHistory() {
@@ -339,7 +449,8 @@ void TEditorForm::SendCanvas(TSendToDestination dest) {
     FShot->GetCanvasImage(*FInput.OutputImage);
     TSendToDestinations set;
     set.Include(dest);
-    FInput.SendTo(set);
+    // What was sent is safe: closing now loses nothing.
+    if (FInput.SendTo(set)) FUndo->setClean();
 }
 
 void TEditorForm::btTakeScreenShotClick() {

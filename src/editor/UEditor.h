@@ -1,9 +1,11 @@
 #pragma once
 // TEditorForm: the annotation editor window. A top row with "Take Screen Shot" and
-// the six send buttons, a column of five tool buttons that arm the view's add-tool
-// gesture, the shot view and, below it, the properties panel that shows the selected
-// object's frame or the shot frame. Each send button flattens the canvas into the
-// output image and sends it to its one destination; the editor stays open.
+// the six send buttons, Undo and Redo, a column of five tool buttons that arm the
+// view's add-tool gesture, the shot view and, below it, the properties panel that
+// shows the selected object's frame or the shot frame. Each send button flattens the
+// canvas into the output image and sends it to its one destination; the editor stays
+// open. Closing it with changes that were never sent asks first. Tab walks the top
+// row, the tool column, the view and the properties frame, in this order.
 //
 // Execute is the only place that reads and writes the shared images and Config; the
 // window and everything in it work on what they are given. Execute keeps one window
@@ -14,8 +16,10 @@
 #include "editor/UShotFrame.h"
 #include "gfx/Bitmap32.h"
 #include "gfx/TRect.h"
+#include "platform/CapturePlatform.h"
 
 #include <functional>
+#include <memory>
 
 #include <QDialog>
 #include <QPointer>
@@ -25,6 +29,7 @@ class QUndoStack;
 class TShot;
 class TShotInteraction;
 class TToolBtn;
+class TWindowGoneWatch;
 
 // What one opening of the editor works on.
 struct TEditorInput {
@@ -67,6 +72,15 @@ public:
     // Writes the size (when normal) and the state (unless minimised) back.
     void StoreWindowState();
     int Tag() const { return FTag; }
+    // The window was destroyed by another program: it counts as closed and cannot be
+    // shown again.
+    bool WindowGone() const { return FWindowGone; }
+    // The editor of the shot in progress, when one is open.
+    static TEditorForm* OpenEditor();
+    // Shows the window in front of the others, restored when minimised.
+    void BringToFront();
+    // True when the document changed since it was opened or last sent.
+    bool HasUnsentChanges() const;
 
     TShot* Shot() const { return FShot; }
     TShotInteraction* Interaction() const { return FInteraction; }
@@ -84,6 +98,8 @@ public:
     TToolBtn* btFTP;
     TToolBtn* btPrinter;
     TToolBtn* btProgram;
+    TToolBtn* btUndo;
+    TToolBtn* btRedo;
     TToolBtn* ToolBtn[5]; // arrow, shape, sequence, text, blur (tags 1 to 5)
     QWidget* pShot;
     QWidget* pShotProp;
@@ -91,6 +107,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildTopRow(QWidget* row);
@@ -99,6 +116,9 @@ private:
     void btTakeScreenShotClick();
     void ShowShotFrame();
     void AddShortcuts();
+    void AddZoomShortcuts();
+    void OpenObjectMenu();
+    void WatchForLoss();
     void CreateShot();
     void ConnectHistory();
 
@@ -108,6 +128,9 @@ private:
     QPointer<TShotFrame> FShotFrame;
     QUndoStack* FUndo;
     int FTag = mrClosed;
+    bool FWindowGone = false;
+    std::unique_ptr<TWindowGoneWatch> FGoneWatch;
+    TWindowId FWatchedWindow = 0;
     // The view's picture and paint buffer between shots: their memory serves the next.
     Bitmap32 FKeptPicture, FKeptFrame;
 };

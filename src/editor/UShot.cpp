@@ -15,6 +15,7 @@
 #include "platform/UScreenGrab.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QScrollBar>
 
@@ -255,19 +256,35 @@ void TShot::DeleteSelected() {
 }
 
 void TShot::SetScale(double scale) {
+    FFitMode = false;
     TScrollImageView::SetScale(scale);
     FShotInfoFrame->SetScale(Scale());
+}
+
+void TShot::ZoomAt(double scale, int x, int y) {
+    const TFloatPoint under = ControlToBitmap({double(x), double(y)});
+    SetScale(scale);
+    const TFloatPoint now = BitmapToControl(under);
+    Scroll(int(std::lround(now.X - x)), int(std::lround(now.Y - y)));
 }
 
 void TShot::ImageFitTo() {
     const TRect b = GetBitmapRect();
     if (b.IsEmpty()) return;
     // The viewport is the client area less the border and the scroll bars already.
-    const double sx = double(View()->ViewWidth() - 2 * OverSize()) / b.Width();
-    const double sy = double(View()->ViewHeight() - 2 * OverSize()) / b.Height();
-    const double s = std::min({sx, sy, 1.0});
+    const int w = View()->ViewWidth(), h = View()->ViewHeight();
+    const double sx = double(w - 2 * OverSize()) / b.Width();
+    const double sy = double(h - 2 * OverSize()) / b.Height();
+    // A shot the viewport shows whole at 100 % stays at 100 %, margins or not.
+    const double s = b.Width() <= w && b.Height() <= h ? 1.0 : std::min({sx, sy, 1.0});
     if (s > 0) SetScale(s);
     ScrollToCenter(0, 0);
+    FFitMode = true;
+}
+
+void TShot::resizeEvent(QResizeEvent* event) {
+    TScrollImageView::resizeEvent(event);
+    if (FFitMode) ImageFitTo();
 }
 
 int TShot::NextSequenceNumber() const {

@@ -90,10 +90,14 @@ public:
     void ShowProp();
     bool CanDeleteSelected() const;
     void DeleteSelected();
-    // Zooms so that the shot fits the viewport, never above 100 %.
+    // Zooms so that the shot fits the viewport, never above 100 %, and keeps it so
+    // when the view is resized, until another scale is set.
     void ImageFitTo();
+    bool FitMode() const { return FFitMode; }
     // The scale, with the info frame's read-out.
     void SetScale(double scale);
+    // The scale, keeping the bitmap point under viewport point (x, y) where it is.
+    void ZoomAt(double scale, int x, int y);
     int NextSequenceNumber() const;
     void RenumberSequences(int deletedNumber);
     void ArrangeSelection(TArrangeCommand command);
@@ -123,6 +127,9 @@ public:
     // The first paint stage: checkerboard, then the canvas in the background colour.
     void PaintShotBackground(Bitmap32& buffer, const TRect& clip);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void Adopt(TToolBase* object);
     void SelLayerUserChange();
@@ -136,6 +143,7 @@ private:
     TToolBase* FSelection = nullptr;
     TColor FBackgroundColor;
     bool FCursorVisible = true;
+    bool FFitMode = false;
     TRect FCaptureRect;
     TRect FPaintedCanvas;
 };

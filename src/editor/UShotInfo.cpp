@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QToolButton>
 
 namespace {
 QPixmap GlyphPixmap(const QString& name, int size, qreal dpr) {
@@ -22,7 +23,7 @@ QPixmap GlyphPixmap(const QString& name, int size, qreal dpr) {
 } // namespace
 
 TShotInfoFrame::TShotInfoFrame(QWidget* parent)
-    : QFrame(parent), pShotSize(new QLabel(this)), pScale(new QWidget(this)),
+    : QFrame(parent), pShotSize(new QLabel(this)), pScale(new QToolButton(this)),
       lbScale(new QLabel(pScale)), ppmScale(new QMenu(this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
@@ -45,21 +46,36 @@ TShotInfoFrame::TShotInfoFrame(QWidget* parent)
     lbScale->setToolTip(QStringLiteral("Scale"));
     lbScale->setAccessibleName(QStringLiteral("Scale"));
     lbScale->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QWidget* w : {static_cast<QWidget*>(icon), pScale, static_cast<QWidget*>(lbScale),
-                       static_cast<QWidget*>(arrow)}) {
-        w->setCursor(Qt::PointingHandCursor);
-        w->installEventFilter(this);
-    }
+    // The read-out is a button: the pointer, Space and Enter open the menu.
+    pScale->setAutoRaise(true);
+    pScale->setToolTip(QStringLiteral("Scale"));
+    pScale->setAccessibleName(QStringLiteral("Scale"));
+    pScale->setCursor(Qt::PointingHandCursor);
+    pScale->setMinimumSize(54, 16);
+    pScale->installEventFilter(this);
+    connect(pScale, &QToolButton::clicked, this, [this] { pScaleClick(); });
+    for (QLabel* l : {lbScale, arrow})
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    icon->setCursor(Qt::PointingHandCursor);
+    icon->installEventFilter(this);
     ppmScale->setAccessibleName(QStringLiteral("Scale"));
-    const int tags[] = {100, 0, 80, 50, 30};
+    ppmScale->setTitle(QStringLiteral("Scale"));
+    const int tags[] = {400, 200, 100, 0, 80, 50, 30, 0, FitTag};
     for (int tag : tags) {
         if (tag == 0) {
             ppmScale->addSeparator();
             continue;
         }
-        QAction* a = ppmScale->addAction(QString::number(tag) + QLatin1Char('%'));
+        QAction* a = ppmScale->addAction(tag == FitTag ? QStringLiteral("Fit")
+                                                       : QString::number(tag) + QLatin1Char('%'));
         a->setCheckable(true);
         a->setData(tag);
+        // The keys are the editor's; the menu only shows them.
+        if (tag == 100 || tag == FitTag) {
+            a->setShortcut(QKeySequence(Qt::CTRL | (tag == 100 ? Qt::Key_1 : Qt::Key_0)));
+            a->setShortcutContext(Qt::WidgetShortcut);
+            a->setShortcutVisibleInContextMenu(true);
+        }
         connect(a, &QAction::triggered, this, [this, tag] { itScale100Click(tag); });
     }
     connect(ppmScale, &QMenu::aboutToShow, this, [this] { ppmScalePopup(); });
@@ -92,24 +108,33 @@ void TShotInfoFrame::pScaleClick() {
 
 void TShotInfoFrame::ppmScalePopup() {
     const int percent = FShot ? int(std::lround(FShot->Scale() * 100)) : 100;
-    for (QAction* a : ppmScale->actions())
-        if (a->data().toInt() > 0) a->setChecked(a->data().toInt() == percent);
+    const bool fit = FShot && FShot->FitMode();
+    for (QAction* a : ppmScale->actions()) {
+        const int tag = a->data().toInt();
+        if (tag > 0) a->setChecked(!fit && tag == percent);
+        if (tag == FitTag) a->setChecked(fit);
+    }
 }
 
 void TShotInfoFrame::itScale100Click(int tag) {
+    if (tag == FitTag) {
+        if (FShot) FShot->ImageFitTo();
+        UpdateScale();
+        return;
+    }
     if (FShot) FShot->SetScale(tag / 100.0);
     SetScale(tag / 100.0);
 }
 
 bool TShotInfoFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease &&
+    if (watched != pScale && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         pScaleClick();
         return true;
     }
-    if (watched == lbScale && event->type() == QEvent::Enter)
+    if (watched == pScale && event->type() == QEvent::Enter)
         lbScale->setStyleSheet(QStringLiteral("color: red"));
-    else if (watched == lbScale && event->type() == QEvent::Leave)
+    else if (watched == pScale && event->type() == QEvent::Leave)
         lbScale->setStyleSheet(QString());
     return QFrame::eventFilter(watched, event);
 }

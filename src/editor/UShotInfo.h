@@ -1,12 +1,14 @@
 #pragma once
 // TShotInfoFrame: the canvas size and scale read-out the shot view hosts in its
-// horizontal scroll-bar row, with the scale menu (100 %, 80 %, 50 %, 30 %) that the
-// icon, the read-out and its arrow open.
+// horizontal scroll-bar row, with the scale menu (400 %, 200 %, 100 %, 80 %, 50 %,
+// 30 % and Fit) that the icon and the read-out button open; the button also takes
+// the keyboard focus and opens the menu with Space or Enter.
 
 #include <QFrame>
 
 class QLabel;
 class QMenu;
+class QToolButton;
 class TShot;
 
 class TShotInfoFrame : public QFrame {
@@ -25,14 +27,17 @@ public:
 
     // Opens the scale menu below the read-out.
     void pScaleClick();
-    // Checks exactly the entry of the view's scale (none when no entry matches).
+    // Checks exactly the entry of the view's scale (none when no entry matches);
+    // "Fit" while the view fits the shot.
     void ppmScalePopup();
-    // An entry's tag (percent) as the view's scale; the scroll position stays.
+    // An entry's tag (percent) as the view's scale; the scroll position stays. The
+    // tag of "Fit" fits the shot into the view.
     void itScale100Click(int tag);
+    static constexpr int FitTag = -1;
 
     TShot* FShot = nullptr;
     QLabel* pShotSize;
-    QWidget* pScale;
+    QToolButton* pScale;
     QLabel* lbScale;
     QMenu* ppmScale;
 

@@ -79,6 +79,8 @@ public:
     void btTakeShotClick();
     void btResendShotClick();
     void itOptionsClick();
+    // The tray icon's click: the open editor to the front, else the options.
+    void TrayIconClick();
     void itAboutClick();
     void itHelpClick();
     void btHelpClick();

@@ -6,6 +6,7 @@
 #include "core/UCommon.h"
 #include "core/UConfiguration.h"
 #include "delivery/UPlacement.h"
+#include "editor/UEditor.h"
 #include "platform/ShortCut.h"
 #include "shell/ProgramIcon.h"
 #include "shell/UAbout.h"
@@ -47,7 +48,7 @@ void TMainForm::CreateTray() {
     TrayIcon->setContextMenu(PopupMenu);
     connect(TrayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason AReason) {
-                if (AReason == QSystemTrayIcon::Trigger) itOptionsClick();
+                if (AReason == QSystemTrayIcon::Trigger) TrayIconClick();
             });
     connect(TrayIcon, &QSystemTrayIcon::messageClicked, this, &TMainForm::itOptionsClick);
 }
@@ -82,6 +83,15 @@ void TMainForm::GrabMenuKeyboard(int ATriesLeft) {
     if (!PopupMenu->isVisible() || !window || window->setKeyboardGrabEnabled(true)) return;
     if (ATriesLeft > 0)
         QTimer::singleShot(10, this, [this, ATriesLeft] { GrabMenuKeyboard(ATriesLeft - 1); });
+}
+
+// While a shot is in the editor, the click brings the editor to the front: that is
+// the window waiting for the user (the options would open behind its modal loop).
+void TMainForm::TrayIconClick() {
+    if (TEditorForm* editor = TEditorForm::OpenEditor())
+        editor->BringToFront();
+    else
+        itOptionsClick();
 }
 
 void TMainForm::itOptionsClick() {

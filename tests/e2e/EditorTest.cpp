@@ -6,7 +6,11 @@
 #include "e2e/KeyboardProbe.h"
 
 #include "core/ConfigFile.h"
+#include "platform/ForeignXClient.h"
 #include "support/TestWindows.h"
+
+#include <functional>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QImage>
@@ -51,23 +55,40 @@ int CountColor(const QImage& AImage, QColor AColor, QRect* ABox) {
     return count;
 }
 
-TEST(EditorEndToEnd, HotkeyOverlayEditorArrowSendTakeAgainAndExit) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-    TKaptoSandbox box;
-    TConfiguration config = box.ShotConfig();
-    config.ShowEditor = true;
-    config.EditorWidth = 800;
-    config.EditorHeight = 560;
-    config.EditorWindowState = TWindowState::wsNormal;
-    config.ArrowToolColor = 0xFFFF0000; // red, on the grey desktop
-    config.ArrowToolOpacity = 255;
-    config.ArrowToolLineSize = 6;
-    ASSERT_TRUE(box.WriteConfig(config));
-    QProcess* kapto = box.Start();
+// The real program in a sandbox of its own, with the editor on.
+class EditorEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Home.isValid());
+        qputenv("XDG_CONFIG_HOME", Home.path().toLocal8Bit());
+        Box = std::make_unique<TKaptoSandbox>();
+    }
+    // Starts kapto on the unattended settings with the editor on, changed by adjust;
+    // null unless it docked in the tray.
+    QProcess* StartWithEditor(const std::function<void(TConfiguration&)>& adjust = {}) {
+        TConfiguration config = Box->ShotConfig();
+        config.ShowEditor = true;
+        if (adjust) adjust(config);
+        if (!Box->WriteConfig(config)) return nullptr;
+        QProcess* kapto = Box->Start();
+        return kapto && Box->WaitUntilDocked() ? kapto : nullptr;
+    }
+
+    QTemporaryDir Home;
+    std::unique_ptr<TKaptoSandbox> Box;
+};
+
+TEST_F(EditorEndToEnd, HotkeyOverlayEditorArrowSendTakeAgainAndExit) {
+    QProcess* kapto = StartWithEditor([](TConfiguration& config) {
+        config.EditorWidth = 800;
+        config.EditorHeight = 560;
+        config.EditorWindowState = TWindowState::wsNormal;
+        config.ArrowToolColor = 0xFFFF0000; // red, on the grey desktop
+        config.ArrowToolOpacity = 255;
+        config.ArrowToolLineSize = 6;
+    });
     ASSERT_NE(kapto, nullptr);
-    ASSERT_TRUE(box.WaitUntilDocked());
+    TKaptoSandbox& box = *Box;
 
     Xdo({"key", "ctrl+F1"});
     ASSERT_TRUE(WaitForWindow(kapto->processId(), kOverlay));
@@ -107,6 +128,36 @@ TEST(EditorEndToEnd, HotkeyOverlayEditorArrowSendTakeAgainAndExit) {
     ASSERT_TRUE(LoadConfigurationFile(box.ConfigFile(), saved));
     EXPECT_EQ(saved.EditorWidth, 850);
     EXPECT_EQ(saved.EditorHeight, 600);
+}
+
+// A tray click while the editor waits behind other windows brings it to the front;
+// an editor destroyed by another program counts as closed, so the hotkey works again.
+TEST_F(EditorEndToEnd, TrayClickRaisesTheEditorAndAForeignDestroyFreesTheHotkey) {
+    QProcess* kapto = StartWithEditor();
+    ASSERT_NE(kapto, nullptr);
+
+    Xdo({"key", "ctrl+F1"});
+    ASSERT_TRUE(WaitForWindow(kapto->processId(), kOverlay));
+    Xdo({"mousemove", "200", "150", "mousedown", "1", "mousemove", "500", "400", "mouseup", "1"});
+    QString editor;
+    ASSERT_TRUE(WaitForWindow(kapto->processId(), kEditor, &editor));
+    Xdo({"windowminimize", "--sync", editor});
+    ASSERT_TRUE(WaitForNoWindow(kapto->processId(), kEditor));
+    const QPoint icon = Box->TrayIconRect().center();
+    Xdo({"mousemove", Num(icon.x()), Num(icon.y()), "click", "1"});
+    EXPECT_TRUE(WaitForWindow(kapto->processId(), kEditor));
+    EXPECT_TRUE(WaitFor([&] { return Xdo({"getactivewindow"}) == editor; }));
+
+    TForeignXClient other;
+    ASSERT_TRUE(other.DestroyWindow(editor.toULongLong()));
+    ASSERT_TRUE(WaitForNoWindow(kapto->processId(), kEditor));
+    QTest::qWait(300);
+    Xdo({"key", "ctrl+F1"}); // no longer busy with the lost editor
+    ASSERT_TRUE(WaitForWindow(kapto->processId(), kOverlay));
+    Xdo({"mousemove", "300", "250", "mousedown", "1", "mousemove", "600", "500", "mouseup", "1"});
+    EXPECT_TRUE(WaitForWindow(kapto->processId(), kEditor, &editor)); // a new editor window
+    kapto->terminate();
+    EXPECT_TRUE(kapto->waitForFinished(10000));
 }
 
 } // namespace

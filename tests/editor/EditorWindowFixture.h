@@ -12,10 +12,15 @@
 #include "editor/UEditor.h"
 #include "editor/UShot.h"
 
+#include <functional>
 #include <memory>
 
+#include <QApplication>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
+#include <QUndoStack>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +28,40 @@ namespace {
 void Xdo(const QStringList& args) {
     QProcess::execute(QStringLiteral("xdotool"), args);
     QTest::qWait(60);
+}
+
+// The shared images and settings of a shot the pipeline would hand the editor: a
+// 640 x 400 screen with a 560 x 340 capture, no enhancement, no toast.
+inline void SetUpSharedShot() {
+    SetGeneralDefaults(Config);
+    SetEditorDefaults(Config);
+    Config.ShowMessage = false;
+    Config.Enhance = {};
+    ScreenImage.SetSize(640, 400);
+    ScreenImage.Clear(0xFF336699);
+    CaptureRect = {40, 30, 600, 370};
+    CursorImage.SetSize(12, 12);
+    CursorImage.Clear(0xFFFF00FF);
+    CursorPos = {100, 100};
+}
+
+// Runs one opening of the editor as the pipeline does: act gets the editor once it is
+// on the screen, then the editor is closed (what act changed is let go without the
+// question). Returns Execute's result.
+inline int OpenEditor(const std::function<void(TEditorForm&)>& act) {
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* form = qobject_cast<TEditorForm*>(QApplication::activeModalWidget());
+        if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return;
+        driver.stop();
+        act(*form);
+        if (form->isVisible() && !form->WindowGone()) { // when act left it open
+            form->UndoStack()->setClean();
+            form->close();
+        }
+    });
+    driver.start(50);
+    return TEditorForm::Execute();
 }
 
 class EditorWindow : public ::testing::Test {

@@ -307,35 +307,11 @@ TEST_F(EditorWindow, ClickedToolButtonArmsAlsoWhenReleased) {
     EXPECT_EQ(Form->Interaction()->Gesture().ToolId(), 1);
 }
 
-// Runs one opening of the editor as the pipeline does: act gets the editor once it is
-// on the screen, then the editor is closed. Returns Execute's result.
-int OpenEditor(const std::function<void(TEditorForm&)>& act) {
-    QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        auto* form = qobject_cast<TEditorForm*>(QApplication::activeModalWidget());
-        if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return;
-        driver.stop();
-        act(*form);
-        form->close(); // when act left it open
-    });
-    driver.start(50);
-    return TEditorForm::Execute();
-}
-
 // Execute keeps one window from opening to opening; each opening starts as a new
 // window does: its stored size or state, a new shot at 100 %, an empty history, no
 // tool armed, nothing selected and the shot's own frame in the panel.
 TEST(EditorReopen, EachOpeningHasItsStoredGeometryAndANewShot) {
-    SetGeneralDefaults(Config);
-    SetEditorDefaults(Config);
-    Config.ShowMessage = false;
-    Config.Enhance = {};
-    ScreenImage.SetSize(640, 400);
-    ScreenImage.Clear(0xFF336699);
-    CaptureRect = {40, 30, 600, 370};
-    CursorImage.SetSize(12, 12);
-    CursorImage.Clear(0xFFFF00FF);
-    CursorPos = {100, 100};
+    SetUpSharedShot();
     const struct {
         TWindowState State;
         int Width, Height; // stored; 0: none
@@ -389,6 +365,7 @@ TEST(EditorReopen, EachOpeningHasItsStoredGeometryAndANewShot) {
             form.ToolBtn[1]->OnClick(form.ToolBtn[1]);
             shot.SetScale(0.5);
             EXPECT_EQ(form.UndoStack()->count(), 1);
+            form.UndoStack()->setClean(); // as after a send: no question on closing
             if (takeAgain) form.btTakeScreenShot->OnClick(form.btTakeScreenShot);
         });
         EXPECT_EQ(result, takeAgain ? TEditorForm::mrTakeScreenShot : TEditorForm::mrClosed);

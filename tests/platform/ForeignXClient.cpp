@@ -60,6 +60,13 @@ TWindowId TForeignXClient::CreateWindow(int x, int y, int width, int height) {
     return w;
 }
 
+bool TForeignXClient::DestroyWindow(TWindowId window) {
+    Display* display = FConn->Dpy();
+    TXErrorTrap trap(display);
+    XDestroyWindow(display, Window(window));
+    return !trap.Failed();
+}
+
 void TForeignXClient::SetCardinals(TWindowId window, const char* property,
                                    const std::vector<std::uint32_t>& values) {
     Display* display = FConn->Dpy();

@@ -25,6 +25,8 @@ public:
 
     // A window of this client (not mapped); it goes with the client.
     TWindowId CreateWindow(int x, int y, int width, int height);
+    // Destroys any window of the display, as any client may; false when it failed.
+    bool DestroyWindow(TWindowId window);
     // Sets or reads a CARDINAL property of window (0: the root window).
     void SetCardinals(TWindowId window, const char* property,
                       const std::vector<std::uint32_t>& values);
