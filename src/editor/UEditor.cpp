@@ -240,8 +240,8 @@ void TEditorForm::BuildTopRow(QWidget* row) {
     MakeLine(panel6, QFrame::VLine, {322, 3, 2, 27});
     btUndo = MakeBtn(panel6, {"undo", "Undo", "Ctrl+Z"}, 330, 1, 36, 31);
     btRedo = MakeBtn(panel6, {"redo", "Redo", "Ctrl+Y"}, 375, 1, 36, 31);
-    btUndo->OnClick = [this](TToolBtn*) { FUndo->undo(); };
-    btRedo->OnClick = [this](TToolBtn*) { FUndo->redo(); };
+    btUndo->OnClick = [this](TToolBtn*) { UndoOrRedo(false); };
+    btRedo->OnClick = [this](TToolBtn*) { UndoOrRedo(true); };
     btUndo->setEnabled(false);
     btRedo->setEnabled(false);
     connect(FUndo, &QUndoStack::canUndoChanged, btUndo, &QWidget::setEnabled);
@@ -342,6 +342,15 @@ void TEditorForm::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void TEditorForm::UndoOrRedo(bool ARedo) {
+    // A drag or a held key in progress first becomes its own step.
+    if (FInteraction) FInteraction->EndGesture();
+    if (ARedo)
+        FUndo->redo();
+    else
+        FUndo->undo();
+}
+
 void TEditorForm::AddShortcuts() {
     const struct {
         QKeySequence Keys;
@@ -367,14 +376,7 @@ void TEditorForm::AddShortcuts() {
     for (const auto& k : keys) {
         auto* sc = new QShortcut(k.Keys, this);
         const bool redo = k.Redo;
-        connect(sc, &QShortcut::activated, this, [this, redo] {
-            // A drag or a held key in progress first becomes its own step.
-            if (FInteraction) FInteraction->EndGesture();
-            if (redo)
-                FUndo->redo();
-            else
-                FUndo->undo();
-        });
+        connect(sc, &QShortcut::activated, this, [this, redo] { UndoOrRedo(redo); });
     }
     AddZoomShortcuts();
     // The object menu from the keyboard, at the selection.

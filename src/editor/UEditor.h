@@ -116,6 +116,7 @@ private:
     void btTakeScreenShotClick();
     void ShowShotFrame();
     void AddShortcuts();
+    void UndoOrRedo(bool ARedo);
     void AddZoomShortcuts();
     void OpenObjectMenu();
     void WatchForLoss();
