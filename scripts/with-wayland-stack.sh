@@ -33,6 +33,9 @@ if [ "$(id -u)" -eq 0 ]; then
     HOME="$(getent passwd "$user" | cut -d: -f6)" "$here/with-wayland-stack.sh" "$@"
 fi
 
+# Nothing of an X session the caller may run in reaches the Wayland one.
+unset DISPLAY QT_QPA_PLATFORM
+
 outputs=(1920x1080 1280x800)
 scales=(1 1.5)
 if [ "${1:-}" = --single ]; then

@@ -3,10 +3,9 @@
 // in device pixels as at scale 1.
 #include "OverlayDriver.h"
 #include "capture/OverlayPaint.h"
+#include "support/TestUtil.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,15 +17,8 @@ bool IsBoxColour(TColor32 c) {
 TEST(OverlayScale, CrosshairAndSizeReadoutFollowTheDevicePixelRatio) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs X";
     if (qApp->devicePixelRatio() < 2) {
-        QProcess again;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-        again.setProcessEnvironment(env);
-        again.setProcessChannelMode(QProcess::MergedChannels);
-        again.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=OverlayScale.*")});
-        ASSERT_TRUE(again.waitForFinished(120000));
-        EXPECT_EQ(again.exitCode(), 0) << again.readAll().toStdString();
+        const TChildRun run = RunAtScaleTwo(QStringLiteral("OverlayScale.*"), 120000);
+        EXPECT_EQ(run.ExitCode, 0) << run.Output.toStdString();
         return;
     }
     ASSERT_EQ(qApp->devicePixelRatio(), 2);
