@@ -196,7 +196,9 @@ TEST_F(EditorWindow, AddToolGesturesWithRealInput) {
     bool editorSeen = false;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        // The text editor, not the annotation editor (which is modal to no window).
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != Form.get()) {
             editorSeen = true;
             modal->close();
         }
