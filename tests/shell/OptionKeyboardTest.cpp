@@ -95,6 +95,15 @@ TEST_F(OptionKeyboard, SpaceLeavesAGreyedDestinationAlone) {
 // field too, which keeps its key); the program stays in the tray. Tab leaves the
 // hot-key field.
 TEST_F(OptionKeyboard, EscapeClosesTheWindowAndTabLeavesTheHotKeyField) {
+    // From the tree, Tab passes the buttons below it on its way to the page's field.
+    const auto TabToHotKey = [&] {
+        for (int i = 0; i < 4; ++i) {
+            Press(Qt::Key_Tab);
+            if (WaitFor([&] { return QApplication::focusWidget() == Form->HotKey; }, 1000))
+                return true;
+        }
+        return false;
+    };
     Config.AbsoluteIndex = 0; // "Activate"
     Open();
     Press(Qt::Key_Escape);
@@ -104,16 +113,14 @@ TEST_F(OptionKeyboard, EscapeClosesTheWindowAndTabLeavesTheHotKeyField) {
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == Form->FTreeView32; }))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
                                         : "none");
-    Press(Qt::Key_Tab);
-    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == Form->HotKey; }));
+    ASSERT_TRUE(TabToHotKey());
     Press(Qt::Key_Escape);
     EXPECT_TRUE(WaitFor([&] { return !Form->isVisible(); }));
     EXPECT_EQ(Form->HotKey->Value(), Config.Hotkey);
 
     Open();
     ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == Form->FTreeView32; }));
-    Press(Qt::Key_Tab);
-    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == Form->HotKey; }));
+    ASSERT_TRUE(TabToHotKey());
     Press(Qt::Key_Tab);
     EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() != Form->HotKey; }));
     EXPECT_EQ(Form->HotKey->Value(), Config.Hotkey);
