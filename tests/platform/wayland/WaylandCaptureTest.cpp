@@ -88,13 +88,24 @@ TEST_F(WaylandCapture, RotatedOutputIsTurned) {
         GTEST_SKIP() << "needs the stack's two outputs";
     ASSERT_TRUE(SwayMsg({QStringLiteral("output"), QStringLiteral("HEADLESS-2"),
                          QStringLiteral("transform"), QStringLiteral("90")}));
-    const Bitmap32 picture = Grab(TWaylandCapture::Screencopy);
     // Turned a quarter, the output is 800 / 1.5 units wide and 1280 / 1.5 high: the
     // picture is 1920 + 533 units wide at 800 / 533 pixels per unit, as grim's.
-    const Bitmap32 grim = GrimPicture();
-    EXPECT_EQ(picture.Width(), int(2453 * 800.0 / 533));
-    EXPECT_EQ(picture.Width(), grim.Width());
-    EXPECT_EQ(picture.Height(), grim.Height());
+    const int width = int(2453 * 800.0 / 533);
+    // The background is drawn again for the turned output a little later: wait until
+    // two of grim's pictures in a row agree.
+    Bitmap32 grim, before;
+    for (int i = 0; i < 50; ++i) {
+        before = grim;
+        grim = GrimPicture();
+        if (grim.Width() == width && before.Width() == width && Difference(before, grim) == "")
+            break;
+    }
+    ASSERT_EQ(grim.Width(), width) << "the output did not turn";
+    const Bitmap32 picture = Grab(TWaylandCapture::Screencopy);
+    EXPECT_EQ(picture.Width(), width);
+    // The turned copy is filtered on its way to the larger scale: within a colour unit
+    // of grim's, which turns it the same way.
+    EXPECT_EQ(Difference(grim, picture, 1), "");
 }
 
 } // namespace
