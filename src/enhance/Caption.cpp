@@ -2,7 +2,7 @@
 
 #include "core/FontStyles.h"
 #include "enhance/Halo.h"
-#include "enhance/PixelScan.h"
+#include "gfx/PixelScan.h"
 
 #include <algorithm>
 #include <cmath>

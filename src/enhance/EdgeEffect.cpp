@@ -1,7 +1,7 @@
 #include "enhance/EdgeEffect.h"
 
 #include "enhance/Halo.h"
-#include "enhance/PixelScan.h"
+#include "gfx/PixelScan.h"
 
 #include <algorithm>
 #include <cstring>

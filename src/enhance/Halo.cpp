@@ -2,7 +2,7 @@
 
 #include "enhance/BlurBitmap.h"
 #include "gfx/FilterThreads.h"
-#include "enhance/PixelScan.h"
+#include "gfx/PixelScan.h"
 
 #include <algorithm>
 #include <cstdint>

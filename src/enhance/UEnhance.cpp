@@ -4,7 +4,7 @@
 #include "core/SharedImages.h"
 #include "enhance/Caption.h"
 #include "enhance/EdgeEffect.h"
-#include "enhance/PixelScan.h"
+#include "gfx/PixelScan.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -42,18 +42,6 @@ bool CanComposeFormat(std::uint32_t shmFormat) {
     return PixmanFormat(shmFormat) != 0;
 }
 
-bool FormatHasAlpha(std::uint32_t shmFormat) {
-    return PIXMAN_FORMAT_A(PixmanFormat(shmFormat)) != 0;
-}
-
-void MakeOpaque(Bitmap32& picture) {
-    for (int y = 0; y < picture.Height(); ++y) {
-        TColor32* row = picture.ScanLine(y);
-        for (int x = 0; x < picture.Width(); ++x)
-            row[x] |= 0xFF000000u;
-    }
-}
-
 bool ComposeOutput(const TWlFrameBuffer& frame, const TWlOutputInfo& output,
                    const TWlPictureLayout& layout, Bitmap32& picture) {
     const pixman_format_code_t format = PixmanFormat(frame.ShmFormat);

@@ -20,9 +20,6 @@ struct TWlFrameBuffer {
 
 // True when the shared-memory format can be drawn.
 bool CanComposeFormat(std::uint32_t shmFormat);
-bool FormatHasAlpha(std::uint32_t shmFormat);
-// Every pixel's alpha becomes 255.
-void MakeOpaque(Bitmap32& picture);
 
 // Draws frame (of output) into picture laid out by layout; false for a format
 // CanComposeFormat refuses.

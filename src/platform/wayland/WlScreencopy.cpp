@@ -1,5 +1,6 @@
 #include "platform/wayland/WlScreencopy.h"
 
+#include "gfx/PixelScan.h"
 #include "platform/wayland/WlCompose.h"
 #include "platform/wayland/WlShmBuffer.h"
 
