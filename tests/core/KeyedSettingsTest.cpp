@@ -15,16 +15,6 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
 TKeyedSettings Loaded(const QString& path, TKeyedLoadState expected) {
     TKeyedSettings settings;
     EXPECT_EQ(LoadKeyedSettingsFile(path, settings), expected);
