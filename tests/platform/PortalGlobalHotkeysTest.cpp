@@ -1,7 +1,7 @@
 // Global hotkeys through the desktop portal, against a portal of the test tree that
 // implements the documented shortcuts interface (KAPTO_SHORTCUTS_PORTAL). With
-// KAPTO_REAL_PORTAL set, the tests marked Desktop run against the session's own
-// portal instead (tests/platform/wayland/run-kde-portal-test.sh).
+// KAPTO_REAL_PORTAL set (tests/platform/wayland/with-kde-portal.sh), the Kde test runs
+// against KDE Plasma's own portal instead, and the others are skipped.
 #include "platform/wayland/PortalGlobalHotkeys.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +32,9 @@ protected:
     void SetUp() override {
         if (!QDBusConnection::sessionBus().isConnected()) GTEST_SKIP() << "needs a session bus";
         FReal = qEnvironmentVariableIsSet("KAPTO_REAL_PORTAL");
+        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        if (FReal != (name.rfind("Kde", 0) == 0))
+            GTEST_SKIP() << (FReal ? "a test of the test portal" : "needs KDE's portal");
     }
 
     void TearDown() override {
@@ -197,6 +200,49 @@ TEST_F(PortalGlobalHotkeys, TheDesktopsSettingsOpenWhereThePortalOffersThem) {
         EXPECT_EQ(Log().contains(QStringLiteral("configure")), version >= 2);
         TearDown();
     }
+}
+
+// KDE Plasma 5.27 binds the preferred triggers; a key the user then gives an action in
+// System Settings (here through the desktop's shortcut service, as System Settings
+// does it) reaches the program, and so do the presses.
+TEST_F(PortalGlobalHotkeys, KdeKeysGivenInTheDesktopsSettingsAreFollowedAndPressed) {
+    Start();
+    RegisterThree();
+    // Plasma answers first with the keys it had, then tells the ones it bound.
+    QDeadlineTimer bound(15000);
+    while (FHotkeys->BoundTrigger(3).isEmpty() && !bound.hasExpired())
+        QTest::qWait(10);
+    EXPECT_EQ(FHotkeys->BoundTrigger(1), QStringLiteral("Ctrl+F1"));
+    EXPECT_EQ(FHotkeys->BoundTrigger(2), QStringLiteral("Print"));
+    EXPECT_EQ(FHotkeys->BoundTrigger(3), QStringLiteral("Alt+Print"));
+    const auto kglobalaccel = [](const QStringList& arguments) {
+        return QProcess::execute(QStringLiteral("gdbus"),
+                                 QStringList{QStringLiteral("call"), QStringLiteral("--session"),
+                                             QStringLiteral("--dest"),
+                                             QStringLiteral("org.kde.kglobalaccel")} +
+                                     arguments);
+    };
+    const int metaShiftK = (Qt::META | Qt::SHIFT | Qt::Key_K).toCombined();
+    ASSERT_EQ(kglobalaccel({QStringLiteral("--object-path"), QStringLiteral("/kglobalaccel"),
+                            QStringLiteral("--method"),
+                            QStringLiteral("org.kde.KGlobalAccel.setForeignShortcut"),
+                            QStringLiteral("['kapto', 'shot1', '', '']"),
+                            QStringLiteral("[%1]").arg(metaShiftK)}),
+              0);
+    QDeadlineTimer deadline(15000);
+    while (FHotkeys->BoundTrigger(1) == QLatin1String("Ctrl+F1") && !deadline.hasExpired())
+        QTest::qWait(10);
+    EXPECT_EQ(FHotkeys->BoundTrigger(1), QStringLiteral("Meta+Shift+K"));
+
+    ASSERT_EQ(kglobalaccel({QStringLiteral("--object-path"), QStringLiteral("/component/kapto"),
+                            QStringLiteral("--method"),
+                            QStringLiteral("org.kde.kglobalaccel.Component.invokeShortcut"),
+                            QStringLiteral("shot3")}),
+              0);
+    deadline.setRemainingTime(15000);
+    while (FActivated->isEmpty() && !deadline.hasExpired())
+        QTest::qWait(10);
+    EXPECT_EQ(ActivatedIds(), (std::vector<int>{3}));
 }
 
 } // namespace

@@ -136,8 +136,12 @@ void TPortalGlobalHotkeys::StartBind() {
         emit BindingsChanged();
         return;
     }
+    // The same token each time: KDE Plasma keeps the keys a user gave a program
+    // without an application id under its session's token. Plasma 5.27 takes the
+    // shortcuts when the session is made, as the interface's first drafts had it.
     SendRequest(TStep::CreateSession, QStringLiteral("CreateSession"), {},
-                {{QStringLiteral("session_handle_token"), NewToken()}});
+                {{QStringLiteral("session_handle_token"), QStringLiteral("kapto")},
+                 {QStringLiteral("shortcuts"), QVariant::fromValue(Shortcuts())}});
 }
 
 void TPortalGlobalHotkeys::SendRequest(TStep step, const QString& method,
@@ -205,18 +209,22 @@ void TPortalGlobalHotkeys::OnResponse(uint response, const QVariantMap& results)
         return;
     }
     if (step == TStep::CreateSession) {
-        QList<TPortalShortcut> shortcuts;
-        for (const auto& [id, entry] : FEntries)
-            shortcuts.append({ShortcutId(id),
-                              {{QStringLiteral("description"), entry.Description},
-                               {QStringLiteral("preferred_trigger"), entry.Trigger}}});
         SendRequest(TStep::Bind, QStringLiteral("BindShortcuts"),
-                    {QVariant::fromValue(QDBusObjectPath(FSession)), QVariant::fromValue(shortcuts),
-                     QString()},
+                    {QVariant::fromValue(QDBusObjectPath(FSession)),
+                     QVariant::fromValue(Shortcuts()), QString()},
                     {});
         return;
     }
     TakeBound(ShortcutList(results.value(QStringLiteral("shortcuts"))));
+}
+
+QList<TPortalShortcut> TPortalGlobalHotkeys::Shortcuts() const {
+    QList<TPortalShortcut> shortcuts;
+    for (const auto& [id, entry] : FEntries)
+        shortcuts.append({ShortcutId(id),
+                          {{QStringLiteral("description"), entry.Description},
+                           {QStringLiteral("preferred_trigger"), entry.Trigger}}});
+    return shortcuts;
 }
 
 void TPortalGlobalHotkeys::TakeBound(const QList<TPortalShortcut>& shortcuts) {

@@ -59,6 +59,8 @@ private:
                      QVariantMap options);
     void ListenToRequest(bool listen);
     void CloseSession();
+    // The registered keys as the portal takes them.
+    QList<TPortalShortcut> Shortcuts() const;
     void TakeBound(const QList<TPortalShortcut>& shortcuts);
     static QString ShortcutId(int id);
 
