@@ -60,7 +60,7 @@ TActivatePage::TActivatePage(QWidget* AParent) : QWidget(AParent) {
     lbActiveWindow = MakeLabel(this, 160, QStringLiteral("Capture active window"));
     pActiveWindowKey = MakeKeyPanel(this, 178, QStringLiteral("  ALT - PRINT SCREEN"));
 
-    lbDesktopKeys = MakeLabel(this, 222, QString());
+    lbDesktopKeys = MakeLabel(this, 222, QStringLiteral("Keys bound by the desktop"));
     lbDesktopKeys->setFont(bold);
     mmDesktopKeys = new QPlainTextEdit(this);
     mmDesktopKeys->setGeometry(kLeft, 242, kTextWidth, 76);
@@ -68,6 +68,7 @@ TActivatePage::TActivatePage(QWidget* AParent) : QWidget(AParent) {
     mmDesktopKeys->setLineWrapMode(QPlainTextEdit::NoWrap);
     mmDesktopKeys->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                            Qt::TextSelectableByKeyboard);
+    mmDesktopKeys->setAccessibleName(lbDesktopKeys->text());
     lbDesktopKeys->setBuddy(mmDesktopKeys);
     btShortcutSettings = new QPushButton(QStringLiteral("Open shortcut settings"), this);
     btShortcutSettings->adjustSize();
