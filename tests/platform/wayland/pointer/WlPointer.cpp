@@ -8,6 +8,11 @@
 //   wheel N         N wheel notches (positive: down, towards the user)
 //   wait MS         pause
 // usage: wl-pointer ACTION...   e.g. wl-pointer extent 2773 1080 move 10 10 down left
+//        wl-pointer               reads lines of actions from standard input and
+//                                 answers each with "ok" or "error ..." once done
+// The compositor gives the seat a pointer only while a virtual one exists, and
+// clients drop and remake theirs when it comes and goes: a test starts one reading
+// from standard input before the program it drives and keeps it to the end.
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 #include <wayland-client.h>
@@ -16,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +58,27 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+struct TPointer {
+    wl_display* Display = nullptr;
+    zwlr_virtual_pointer_v1* Device = nullptr;
+    long ExtentW = 0, ExtentH = 0;
+    double LastX = 0, LastY = 0;
+
+    void MoveTo(double x, double y) {
+        zwlr_virtual_pointer_v1_motion_absolute(Device, Now(), std::uint32_t(x + 0.5),
+                                                std::uint32_t(y + 0.5), std::uint32_t(ExtentW),
+                                                std::uint32_t(ExtentH));
+        LastX = x;
+        LastY = y;
+    }
+    void Frame() {
+        zwlr_virtual_pointer_v1_frame(Device);
+        wl_display_roundtrip(Display);
+    }
+    // Runs the actions; "" or what was wrong.
+    std::string Run(const std::vector<std::string>& args);
+};
+
 bool ButtonCode(const std::string& name, std::uint32_t& code) {
     if (name == "left")
         code = kLeft;
@@ -64,6 +92,54 @@ bool ButtonCode(const std::string& name, std::uint32_t& code) {
 }
 } // namespace
 
+std::string TPointer::Run(const std::vector<std::string>& args) {
+    auto number = [&](std::size_t i) { return i < args.size() ? std::atof(args[i].c_str()) : -1; };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "extent") {
+            ExtentW = long(number(i + 1));
+            ExtentH = long(number(i + 2));
+            i += 2;
+            if (ExtentW <= 0 || ExtentH <= 0) return "extent W H: two positive numbers";
+            continue;
+        }
+        if (a == "wait") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(long(number(++i))));
+            continue;
+        }
+        if (a == "move" || a == "glide") {
+            if (ExtentW <= 0) return "extent W H first";
+            const double x = number(i + 1), y = number(i + 2);
+            if (x < 0 || y < 0 || x > ExtentW || y > ExtentH) return a + ": outside the extent";
+            const int steps = a == "glide" ? std::max(1, int(number(i + 3))) : 1;
+            i += a == "glide" ? 3 : 2;
+            const double fromX = LastX, fromY = LastY;
+            for (int s = 1; s <= steps; ++s) {
+                MoveTo(fromX + (x - fromX) * s / steps, fromY + (y - fromY) * s / steps);
+                Frame();
+            }
+            continue;
+        }
+        if (a == "down" || a == "up") {
+            std::uint32_t code = 0;
+            if (i + 1 >= args.size() || !ButtonCode(args[++i], code))
+                return a + ": left, right or middle";
+            zwlr_virtual_pointer_v1_button(Device, Now(), code,
+                                           a == "down" ? WL_POINTER_BUTTON_STATE_PRESSED
+                                                       : WL_POINTER_BUTTON_STATE_RELEASED);
+        } else if (a == "wheel") {
+            const int notches = int(number(++i));
+            zwlr_virtual_pointer_v1_axis_source(Device, WL_POINTER_AXIS_SOURCE_WHEEL);
+            zwlr_virtual_pointer_v1_axis_discrete(Device, Now(), WL_POINTER_AXIS_VERTICAL_SCROLL,
+                                                  wl_fixed_from_int(15 * notches), notches);
+        } else {
+            return "unknown action " + a;
+        }
+        Frame();
+    }
+    return {};
+}
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     wl_display* display = wl_display_connect(nullptr);
@@ -76,65 +152,26 @@ int main(int argc, char** argv) {
     zwlr_virtual_pointer_v1* pointer =
         zwlr_virtual_pointer_manager_v1_create_virtual_pointer(g.Manager, g.Seat);
 
-    long extentW = 0, extentH = 0;
-    double lastX = 0, lastY = 0;
-    auto number = [&](std::size_t i) { return i < args.size() ? std::atof(args[i].c_str()) : -1; };
-    auto moveTo = [&](double x, double y) {
-        zwlr_virtual_pointer_v1_motion_absolute(pointer, Now(), std::uint32_t(x + 0.5),
-                                                std::uint32_t(y + 0.5), std::uint32_t(extentW),
-                                                std::uint32_t(extentH));
-        lastX = x;
-        lastY = y;
-    };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "extent") {
-            extentW = long(number(i + 1));
-            extentH = long(number(i + 2));
-            i += 2;
-            if (extentW <= 0 || extentH <= 0) return Fail("extent W H: two positive numbers");
-            continue;
+    TPointer p{display, pointer};
+    int rc = 0;
+    if (args.empty()) {
+        // Lines from standard input, each answered.
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            std::istringstream words(line);
+            std::vector<std::string> actions;
+            for (std::string w; words >> w;)
+                actions.push_back(w);
+            const std::string error = p.Run(actions);
+            std::cout << (error.empty() ? "ok" : "error " + error) << std::endl;
         }
-        if (a == "wait") {
-            std::this_thread::sleep_for(std::chrono::milliseconds(long(number(++i))));
-            continue;
-        }
-        if (a == "move" || a == "glide") {
-            if (extentW <= 0) return Fail("extent W H first");
-            const double x = number(i + 1), y = number(i + 2);
-            if (x < 0 || y < 0 || x > extentW || y > extentH)
-                return Fail(a + ": outside the extent");
-            const int steps = a == "glide" ? std::max(1, int(number(i + 3))) : 1;
-            i += a == "glide" ? 3 : 2;
-            const double fromX = lastX, fromY = lastY;
-            for (int s = 1; s <= steps; ++s) {
-                moveTo(fromX + (x - fromX) * s / steps, fromY + (y - fromY) * s / steps);
-                zwlr_virtual_pointer_v1_frame(pointer);
-                wl_display_roundtrip(display);
-            }
-            continue;
-        }
-        if (a == "down" || a == "up") {
-            std::uint32_t code = 0;
-            if (i + 1 >= args.size() || !ButtonCode(args[++i], code))
-                return Fail(a + ": left, right or middle");
-            zwlr_virtual_pointer_v1_button(pointer, Now(), code,
-                                           a == "down" ? WL_POINTER_BUTTON_STATE_PRESSED
-                                                       : WL_POINTER_BUTTON_STATE_RELEASED);
-        } else if (a == "wheel") {
-            const int notches = int(number(++i));
-            zwlr_virtual_pointer_v1_axis_source(pointer, WL_POINTER_AXIS_SOURCE_WHEEL);
-            zwlr_virtual_pointer_v1_axis_discrete(pointer, Now(), WL_POINTER_AXIS_VERTICAL_SCROLL,
-                                                  wl_fixed_from_int(15 * notches), notches);
-        } else {
-            return Fail("unknown action " + a);
-        }
-        zwlr_virtual_pointer_v1_frame(pointer);
-        wl_display_roundtrip(display);
+    } else {
+        const std::string error = p.Run(args);
+        if (!error.empty()) rc = Fail(error);
     }
     zwlr_virtual_pointer_v1_destroy(pointer);
     zwlr_virtual_pointer_manager_v1_destroy(g.Manager);
     wl_display_roundtrip(display);
     wl_display_disconnect(display);
-    return 0;
+    return rc;
 }
