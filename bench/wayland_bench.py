@@ -68,6 +68,9 @@ ways = {
         [kapto, 'desktop', '--output', out], out, {'KAPTO_WAYLAND_CAPTURE': 'portal'}),
     'grim': lambda: timed(['grim', out], out),
 }
+# A keyboard for the whole run: the headless seat has none, and a client makes its own
+# only when the seat's first one appears (Escape closes each overlay).
+keyboard = subprocess.Popen(['wtype', '-s', '3600000', '-k', 'Shift_L'], env=env)
 resident = subprocess.Popen([kapto], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
     for way in ways.values():  # warm-up: the program started, the portal activated
@@ -95,7 +98,8 @@ try:
                                    stderr=subprocess.DEVNULL)
         try:
             for line in events.stdout:
-                if '"change": "new"' in line and title in line:
+                # Mapped ("new"), or named just after.
+                if ('"change": "new"' in line or '"change": "title"' in line) and title in line:
                     return time.perf_counter() - start
             raise SystemExit(f'no window from {cmd}')
         finally:
@@ -127,3 +131,5 @@ try:
 finally:
     subprocess.run([kapto, 'quit'], env=env)
     resident.wait(timeout=30)
+    keyboard.kill()
+    keyboard.wait()

@@ -22,6 +22,7 @@ constexpr int kDarken = -70;
 constexpr int kMinPickSize = 4; // a smaller drag counts as a click
 constexpr int kCrossCursor = 999;
 constexpr int kPanIntervalMs = 4;
+constexpr int kNowhere = -1000000; // a pointer position far from every window
 
 // Full-screen working memory kept from overlay to overlay: first touches of fresh
 // pages cost more than the overlay's own pixel work.
@@ -162,6 +163,7 @@ void TCaptureForm::PlaceOn(QScreen* screen, const TRect& part) {
     const QRect g = screen->geometry();
     setGeometry(g);
     FScale = screen->devicePixelRatio();
+    FMouseX = FMouseY = kNowhere; // no crosshair until the pointer shows up
     ShowSurface(
         {part, int(std::lround(g.width() * FScale)), int(std::lround(g.height() * FScale))});
 }
@@ -333,6 +335,7 @@ void TCaptureForm::ImageMouseDown(const TMouseArgs& a) {
 void TCaptureForm::ImageMouseMove(const TMouseArgs& a) {
     FMouseX = a.X;
     FMouseY = a.Y;
+    ShareMouse();
     if (FGroup.MouseDown) {
         if (!(a.Buttons & Qt::LeftButton)) return;
         DragTo(FMouseX, FMouseY);
@@ -340,6 +343,22 @@ void TCaptureForm::ImageMouseMove(const TMouseArgs& a) {
         FImage->Changed(); // the crosshair and read-out follow the pointer
     }
     if (FZoom.Scale() > 1) UpdateEdgePan();
+}
+
+void TCaptureForm::ShareMouse() {
+    // The other outputs' windows draw the crosshair and read-out where the pointer is
+    // (beyond them, as a rule), so the lines run on across outputs.
+    if (FGroup.Forms.size() < 2) return;
+    const TPoint p = FMap.ToPicture(FZoom.ToBitmap(FMouseX, FMouseY));
+    for (TCaptureForm* form : FGroup.Forms) {
+        if (form == this) continue;
+        const TRect r = form->FMap.ToSurface({p.X, p.Y, p.X, p.Y});
+        const TPoint v = form->FZoom.ToView({r.Left, r.Top});
+        if (v.X == form->FMouseX && v.Y == form->FMouseY) continue;
+        form->FMouseX = v.X;
+        form->FMouseY = v.Y;
+        if (FOptions.LargeCrosshair || FOptions.ShowSize) form->FImage->Changed();
+    }
 }
 
 void TCaptureForm::ImageMouseUp(const TMouseArgs& a) {
@@ -379,7 +398,11 @@ void TCaptureForm::ImagePaintStage(Bitmap32& buffer) {
     const TPoint mouse{FMouseX, FMouseY};
     if (FOptions.LargeCrosshair) DrawLargeCrosshair(buffer, FMouseX, FMouseY, FScale);
     if (!L->Visible()) return;
-    DrawSelectionFrame(buffer, FImage->BitmapToControl(L->Location()).Rounded(), FScale);
+    // The whole selection's frame: where it crosses into another output's window, no
+    // line at this window's edge.
+    const TFloatRect frame =
+        FShown.IsEmpty() ? L->Location() : TFloatRect::From(FMap.ToSurface(FShown));
+    DrawSelectionFrame(buffer, FImage->BitmapToControl(frame).Rounded(), FScale);
     if (FOptions.ShowSize) {
         DrawSizeReadout(buffer, FShown.Width(), FShown.Height(), mouse,
                         MonitorNearestPoint(FMonitors, mouse).Bounds, FScale);

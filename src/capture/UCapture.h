@@ -93,6 +93,7 @@ private:
     void ShowSurface(const TSurfaceMap& map);
     void ShowPicked(const TRect& picked);
     void CloseAll();
+    void ShareMouse();
     std::optional<TRect> Pick() const;
     void GrabKeyboardWhenMapped(int triesLeft);
 
