@@ -69,7 +69,13 @@ protected:
         Keyboard.start(QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("600000"),
                                                  QStringLiteral("-k"), QStringLiteral("Shift_L")});
         ASSERT_TRUE(Keyboard.waitForStarted());
-        const QSize extent = LayoutExtent();
+        // The capture tests before these leave the second output turned.
+        SwayMsg({QStringLiteral("output"), QStringLiteral("HEADLESS-2"),
+                 QStringLiteral("transform"), QStringLiteral("normal")});
+        QSize extent = LayoutExtent();
+        for (QDeadlineTimer deadline(10000); extent != QSize(2773, 1080) && !deadline.hasExpired();
+             extent = LayoutExtent())
+            QThread::msleep(50);
         ASSERT_EQ(extent, QSize(2773, 1080));
         ASSERT_TRUE(Act(
             QStringLiteral("extent %1 %2 move 100 100").arg(extent.width()).arg(extent.height())));
@@ -113,7 +119,14 @@ protected:
 };
 
 TEST_F(WaylandRegion, DragAcrossOutputsWritesGrimsRectangle) {
-    const Bitmap32 grim = GrimPicture();
+    // The background is drawn again after an output changed: two pictures in a row agree.
+    Bitmap32 grim, before;
+    for (int i = 0; i < 50; ++i) {
+        before = grim;
+        grim = GrimPicture();
+        if (grim.Width() == 4161 && before.Width() == 4161 && Difference(before, grim).empty())
+            break;
+    }
     ASSERT_EQ(grim.Width(), 4161);
     const QString file = Box.ShotFolder() + QStringLiteral("/../region.png");
     QProcess region;
