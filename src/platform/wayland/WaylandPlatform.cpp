@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 class TWaylandPlatform final : public TCapturePlatform {
@@ -46,6 +47,28 @@ public:
         if (r.empty()) {
             const TRect all = VirtualScreen();
             r.push_back({all, all});
+        }
+        return r;
+    }
+
+    std::vector<TOutputArea> OverlayOutputs() override {
+        std::vector<TOutputArea> r;
+        // Qt's screens carry the layout rectangles; the picture holds them at one scale.
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        QRect all;
+        for (QScreen* s : screens) all = all.united(s->geometry());
+        const TRect picture = VirtualScreen();
+        if (all.isEmpty() || picture.IsEmpty()) return r;
+        const double sx = double(picture.Width()) / all.width();
+        const double sy = double(picture.Height()) / all.height();
+        for (QScreen* s : screens) {
+            const QRect g = s->geometry();
+            const TRect logical{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+            const TRect part{int(std::floor((g.left() - all.left()) * sx)),
+                             int(std::floor((g.top() - all.top()) * sy)),
+                             int(std::ceil((g.left() + g.width() - all.left()) * sx)),
+                             int(std::ceil((g.top() + g.height() - all.top()) * sy))};
+            r.push_back({logical, part.Intersected(picture)});
         }
         return r;
     }
