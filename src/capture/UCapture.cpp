@@ -93,6 +93,7 @@ bool TCaptureForm::Prepare() {
     TCapturePlatform& platform = CapturePlatform();
     // Listed before the overlay exists, so it is not among the windows.
     FWindowsRects.Build(platform);
+    FNotice = platform.WindowsUnavailableText();
     FMonitors = platform.Monitors();
     FBitmap32 = std::move(GMemory.Grab);
     FImage->Bitmap() = std::move(GMemory.Grey);
@@ -272,6 +273,8 @@ void TCaptureForm::TimerTimer() {
 void TCaptureForm::ImagePaintStage(Bitmap32& buffer) {
     const TPoint mouse{FMouseX, FMouseY};
     if (FOptions.LargeCrosshair) DrawLargeCrosshair(buffer, FMouseX, FMouseY, FScale);
+    if (!FNotice.isEmpty())
+        DrawNoticeLine(buffer, FNotice, MonitorNearestPoint(FMonitors, mouse).Bounds, FScale);
     if (!L->Visible()) return;
     DrawSelectionFrame(buffer, FImage->BitmapToControl(L->Location()).Rounded(), FScale);
     if (FOptions.ShowSize) {

@@ -88,6 +88,7 @@ private:
     Bitmap32 FBitmap32;
     TWindowList FWindowsRects;
     std::vector<TMonitor> FMonitors;
+    QString FNotice; // why no window can be picked, shown on the overlay
     // Device pixels per logical pixel: the crosshair and read-out grow with it.
     qreal FScale = 1;
     TBitmapLayer* L = nullptr;
