@@ -107,8 +107,7 @@ bool TNotifyForm::RunAsNotice(const QString& Info, int Mode) {
     TDesktopNotice notice;
     notice.OnCancel = [this] { Tag = 1; };
     FNoticeError = Mode == 2;
-    if (!notice.Show(Info, FNoticeError, NoticeMs(), -1, bool(FCallBack)))
-        return false;
+    if (!notice.Show(Info, FNoticeError, NoticeMs(), -1, bool(FCallBack))) return false;
     FNotice = &notice;
     if (FCallBack) FCallBack();
     FNotice = nullptr;
@@ -119,8 +118,7 @@ bool TNotifyForm::RunAsNotice(const QString& Info, int Mode) {
 void TNotifyForm::UpdateInfo(const QString& Info, int Percent) {
     if (FNotice) {
         FNoticeError = FNoticeError || Percent < 0;
-        FNotice->Show(Info, FNoticeError, NoticeMs(), FNoticeError ? -1 : Percent,
-                      bool(FCallBack));
+        FNotice->Show(Info, FNoticeError, NoticeMs(), FNoticeError ? -1 : Percent, bool(FCallBack));
         return;
     }
     SetInfo(Info);
