@@ -1,6 +1,7 @@
 // The running program with the desktop's services on sway (with-wayland-stack.sh
 // --with mako,waybar): a shot's notices go to the notification service with the
-// toast's texts.
+// toast's texts; a shot sent to the clipboard lands there though no window of the
+// program has the focus (the tray holds the program: no options window opens).
 
 #include "e2e/KaptoSandbox.h"
 #include "platform/wayland/StackTools.h"
@@ -57,6 +58,40 @@ TEST_F(WaylandServices, ShotNoticesGoToTheNotificationService) {
         list = Output(QStringLiteral("makoctl"), {QStringLiteral("list")});
         return list.contains("\"Sent to File\"") && list.contains("\"Kapto\"");
     })) << list.toStdString();
+}
+
+TEST_F(WaylandServices, ShotSentToTheClipboardWithoutAWindowLandsThere) {
+    TConfiguration config = Box.ShotConfig();
+    config.Destinations = {TSendToDestination::destFile, TSendToDestination::destClipboard};
+    ASSERT_TRUE(Box.WriteConfig(config));
+    const TKaptoSandbox::TRun run = Box.Command({QStringLiteral("desktop")}, Env, 30000);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    QImage shot;
+    ASSERT_TRUE(Box.WaitForShot(1, &shot, 30000));
+
+    QByteArray types;
+    ASSERT_TRUE(WaitUntil([&] {
+        types = Output(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")});
+        return types.contains("image/png");
+    })) << types.toStdString();
+    EXPECT_TRUE(types.contains("image/bmp")) << types.toStdString();
+    const QImage pasted = QImage::fromData(
+        Output(QStringLiteral("wl-paste"), {QStringLiteral("-t"), QStringLiteral("image/png")}),
+        "PNG");
+    ASSERT_FALSE(pasted.isNull());
+    EXPECT_EQ(pasted.convertToFormat(QImage::Format_RGB32),
+              shot.convertToFormat(QImage::Format_RGB32));
+
+    // Another program's copy replaces it; the next shot takes the clipboard back.
+    QProcess::execute(QStringLiteral("wl-copy"), {QStringLiteral("some text")});
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Output(QStringLiteral("wl-paste"), {QStringLiteral("-n")}) == "some text"; }));
+    ASSERT_EQ(Box.Command({QStringLiteral("desktop")}, Env, 30000).ExitCode, 0);
+    ASSERT_TRUE(Box.WaitForShot(2, nullptr, 30000));
+    EXPECT_TRUE(WaitUntil([&] {
+        return Output(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")})
+            .contains("image/png");
+    }));
 }
 
 } // namespace
