@@ -1,11 +1,19 @@
 // The running program with the desktop's services on sway (with-wayland-stack.sh
 // --with mako,waybar): a shot's notices go to the notification service with the
 // toast's texts; a shot sent to the clipboard lands there though no window of the
-// program has the focus (the tray holds the program: no options window opens).
+// program has the focus (the tray holds the program: no options window opens); the
+// tray icon is listed by the bar's watcher and its menu's "Options" opens the
+// options window.
 
 #include "e2e/KaptoSandbox.h"
 #include "platform/wayland/StackTools.h"
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
@@ -29,6 +37,34 @@ QByteArray Output(const QString& program, const QStringList& args) {
     p.start(program, args);
     p.waitForFinished(10000);
     return p.readAllStandardOutput();
+}
+
+// The item names the bar's StatusNotifierItem watcher lists.
+QStringList TrayItems() {
+    QDBusInterface watcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
+                           QStringLiteral("/StatusNotifierWatcher"),
+                           QStringLiteral("org.kde.StatusNotifierWatcher"));
+    return watcher.property("RegisteredStatusNotifierItems").toStringList();
+}
+
+// The id of the dbusmenu entry labelled label within a GetLayout node, or -1.
+int MenuEntry(const QDBusArgument& node, const QString& label) {
+    int id = -1;
+    QVariantMap properties;
+    QVariantList children;
+    node.beginStructure();
+    node >> id >> properties >> children;
+    node.endStructure();
+    if (properties.value(QStringLiteral("label")).toString().remove(u'&') == label) return id;
+    for (const QVariant& child : children) {
+        // Each child comes as a variant holding the entry's structure.
+        const QVariant v =
+            child.canConvert<QDBusVariant>() ? child.value<QDBusVariant>().variant() : child;
+        const QDBusArgument inner = v.value<QDBusArgument>();
+        const int found = MenuEntry(inner, label);
+        if (found >= 0) return found;
+    }
+    return -1;
 }
 
 class WaylandServices : public ::testing::Test {
@@ -92,6 +128,42 @@ TEST_F(WaylandServices, ShotSentToTheClipboardWithoutAWindowLandsThere) {
         return Output(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")})
             .contains("image/png");
     }));
+}
+
+TEST_F(WaylandServices, TrayIconIsListedAndItsMenuOpensTheOptions) {
+    ASSERT_TRUE(Box.WriteConfig(Box.ShotConfig()));
+    Box.Start(Env);
+    QStringList items;
+    ASSERT_TRUE(WaitUntil([&] { return !(items = TrayItems()).isEmpty(); }));
+    ASSERT_EQ(items.size(), 1) << items.join(u' ').toStdString();
+    // "service/path" or the service alone (then at the usual path).
+    const QString item = items.front();
+    const qsizetype slash = item.indexOf(u'/');
+    const QString service = slash < 0 ? item : item.left(slash);
+    const QString path = slash < 0 ? QStringLiteral("/StatusNotifierItem") : item.mid(slash);
+    // With a tray the options window does not open by itself.
+    const auto optionsShown = [] {
+        return Output(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")})
+            .contains("\"Kapto - Options\"");
+    };
+    EXPECT_FALSE(optionsShown());
+
+    QDBusInterface sni(service, path, QStringLiteral("org.kde.StatusNotifierItem"));
+    const QString menuPath = sni.property("Menu").value<QDBusObjectPath>().path();
+    ASSERT_FALSE(menuPath.isEmpty());
+    QDBusMessage layout = QDBusMessage::createMethodCall(
+        service, menuPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("GetLayout"));
+    layout << 0 << -1 << QStringList();
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(layout);
+    ASSERT_EQ(reply.arguments().size(), 2) << reply.errorMessage().toStdString();
+    const int options =
+        MenuEntry(reply.arguments().at(1).value<QDBusArgument>(), QStringLiteral("Options"));
+    ASSERT_GE(options, 0);
+    QDBusMessage click = QDBusMessage::createMethodCall(
+        service, menuPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"));
+    click << options << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
+    QDBusConnection::sessionBus().call(click);
+    EXPECT_TRUE(WaitUntil(optionsShown));
 }
 
 } // namespace
