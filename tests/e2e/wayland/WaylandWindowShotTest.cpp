@@ -30,6 +30,7 @@ TRect FocusedWindow(TCapturePlatform& platform) {
 TEST(WaylandWindowShot, WindowCommandTakesTheFocusedWindow) {
     if (qEnvironmentVariable("KAPTO_STACK_OUTPUTS") != QStringLiteral("1920x1080@1,1280x800@1.5"))
         GTEST_SKIP() << "needs scripts/with-wayland-stack.sh with its two outputs";
+    ASSERT_TRUE(UnturnOutputs());
     TKaptoSandbox box;
     ASSERT_TRUE(box.WriteConfig(box.ShotConfig()));
     QProcessEnvironment env = box.Environment();
@@ -56,6 +57,15 @@ TEST(WaylandWindowShot, WindowCommandTakesTheFocusedWindow) {
         QThread::msleep(50);
     ASSERT_EQ(FocusedWindow(*platform), second);
 
+    // The terminal and the output behind it have drawn their last frame: two of
+    // grim's pictures in a row agree, and the shot is expected to match them.
+    Bitmap32 before, now = Cut(GrimPicture(), second);
+    for (int i = 0; i < 50 && (before.Empty() || Difference(before, now) != ""); ++i) {
+        before = now;
+        QThread::msleep(100);
+        now = Cut(GrimPicture(), second);
+    }
+
     const TKaptoSandbox::TRun run = box.Command({QStringLiteral("window")}, env, 30000);
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     QImage shot;
@@ -63,7 +73,7 @@ TEST(WaylandWindowShot, WindowCommandTakesTheFocusedWindow) {
     Bitmap32 taken;
     taken.FromQImage(shot.convertToFormat(QImage::Format_ARGB32));
     // The second output in the picture at scale 1.5: its own 1280x800 pixels.
-    EXPECT_EQ(Difference(Cut(GrimPicture(), second), taken), "");
+    EXPECT_EQ(Difference(now, taken), "");
     terminal.terminate();
     terminal.waitForFinished(3000);
 }

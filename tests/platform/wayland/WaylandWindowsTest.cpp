@@ -22,6 +22,7 @@ protected:
         if (qEnvironmentVariable("KAPTO_STACK_OUTPUTS") !=
             QStringLiteral("1920x1080@1,1280x800@1.5"))
             GTEST_SKIP() << "needs scripts/with-wayland-stack.sh with its two outputs";
+        ASSERT_TRUE(UnturnOutputs());
         FPlatform = CreateWaylandPlatform(nullptr, TWaylandCapture::Screencopy);
     }
 
