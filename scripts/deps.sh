@@ -17,7 +17,8 @@ testing=(xvfb x11-utils x11-xserver-utils openbox trayer xdotool xclip dbus dbus
   cups cups-bsd printer-driver-cups-pdf poppler-utils python3-pyftpdlib python3-openssl openssl vsftpd
   libsecret-tools adwaita-icon-theme tesseract-ocr tesseract-ocr-eng
   sway swaybg grim wtype flameshot pipewire xdg-desktop-portal xdg-desktop-portal-wlr
-  xdg-desktop-portal-gtk acl kwin-wayland xdg-desktop-portal-kde)
+  xdg-desktop-portal-gtk acl kwin-wayland xdg-desktop-portal-kde foot wl-clipboard mako-notifier
+  waybar)
 
 want=("${build[@]}" "${runtime[@]}")
 [ "${1:-run}" = test ] && want+=("${testing[@]}")

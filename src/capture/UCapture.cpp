@@ -113,6 +113,7 @@ bool TCaptureForm::Prepare() {
     FHoldsGrab = true;
     // Listed before the overlay exists, so it is not among the windows.
     FGroup.Windows.Build(platform);
+    FNotice = platform.WindowsUnavailableText();
     FMonitors = platform.Monitors();
     FBitmap32 = std::move(GMemory.Grab);
     FImage->Bitmap() = std::move(GMemory.Grey);
@@ -153,6 +154,7 @@ void TCaptureForm::CoverOutputs(const std::vector<TOutputArea>& areas) {
         }
         first = false;
         form->FBitmap32Whole = &FBitmap32;
+        form->FNotice = FNotice;
         form->PlaceOn(screen, area.Picture);
     }
     if (first) CoverRoot(); // no screen matched: one window as elsewhere
@@ -397,6 +399,8 @@ void TCaptureForm::TimerTimer() {
 void TCaptureForm::ImagePaintStage(Bitmap32& buffer) {
     const TPoint mouse{FMouseX, FMouseY};
     if (FOptions.LargeCrosshair) DrawLargeCrosshair(buffer, FMouseX, FMouseY, FScale);
+    if (!FNotice.isEmpty())
+        DrawNoticeLine(buffer, FNotice, MonitorNearestPoint(FMonitors, mouse).Bounds, FScale);
     if (!L->Visible()) return;
     // The whole selection's frame: where it crosses into another output's window, no
     // line at this window's edge.

@@ -123,6 +123,7 @@ private:
     Bitmap32* FBitmap32Whole = &FBitmap32;
     Bitmap32 FCursorBitmap;
     std::vector<TMonitor> FMonitors;
+    QString FNotice; // why no window can be picked, shown on the overlay
     // Device pixels per logical pixel: the crosshair and read-out grow with it.
     qreal FScale = 1;
     TBitmapLayer* L = nullptr;

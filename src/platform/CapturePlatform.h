@@ -90,6 +90,9 @@ public:
     virtual bool GetWindowBounds(TWindowId window, TRect& bounds) = 0;
     // A compositing manager runs.
     virtual bool IsCompositionEnabled() = 0;
+    // Why no window can be picked or found active, in words for the user; empty
+    // where the windowing system lists its windows.
+    virtual QString WindowsUnavailableText() { return {}; }
 };
 
 // The platform in use: the one for the session's windowing system unless a test
