@@ -64,22 +64,19 @@ TCaptureForm::~TCaptureForm() {
     GMemory.Frame = std::move(FImage->BufferStorage());
 }
 
-bool TCaptureForm::Execute(const TCaptureOptions& options, Bitmap32& screenImage,
-                           Bitmap32& cursorImage, TRect& captureRect, TPoint& cursorPos) {
+std::optional<TCapture> TCaptureForm::Execute(const TCaptureOptions& options) {
     std::unique_ptr<TCaptureForm> form(new TCaptureForm(options));
-    if (!form->Prepare()) return false;
+    if (!form->Prepare()) return std::nullopt;
     form->exec();
     const std::optional<TRect> pick = form->Pick();
-    if (!pick) return false;
+    if (!pick) return std::nullopt;
     if (options.CameraSound) PlayCameraSound();
-    // No copy: the grab goes to screenImage, whose old memory serves the next grab.
-    std::swap(screenImage, form->FBitmap32);
-    const TCombineMode combine = cursorImage.CombineMode();
-    cursorImage.Assign(form->FCursor->Bitmap());
-    cursorImage.SetCombineMode(combine);
-    captureRect = *pick;
-    cursorPos = form->FCursorPos;
-    return true;
+    // No copy: the grab itself becomes the capture's screen.
+    return TCapture(std::move(form->FBitmap32), form->FCursor->Bitmap(), form->FCursorPos, *pick);
+}
+
+void TCaptureForm::Recycle(TCapture&& old) {
+    if (old.Screen.Capacity() > GMemory.Grab.Capacity()) GMemory.Grab = std::move(old.Screen);
 }
 
 void TCaptureForm::WarmUp() {

@@ -11,6 +11,7 @@
 #include "capture/CaptureSelection.h"
 #include "capture/WindowList.h"
 #include "capture/ZoomPan.h"
+#include "core/TCapture.h"
 #include "gfx/BitmapLayer.h"
 #include "gfx/ImageView.h"
 
@@ -21,6 +22,7 @@
 #include <QDialog>
 
 class QTimer;
+struct TConfiguration;
 
 // The settings the overlay follows.
 struct TCaptureOptions {
@@ -28,7 +30,7 @@ struct TCaptureOptions {
     bool ShowSize = false;
     bool IncludeCursor = false;
     bool CameraSound = false;
-    static TCaptureOptions FromConfig();
+    static TCaptureOptions From(const TConfiguration& settings);
 };
 
 class TCaptureForm : public QDialog {
@@ -36,13 +38,12 @@ class TCaptureForm : public QDialog {
 public:
     ~TCaptureForm() override;
 
-    // Grabs the screen and the cursor and lets the user pick. True: the four
-    // arguments hold the grab, the cursor, the non-empty pick and the cursor's
-    // position. False (cancelled or nothing picked): none of them changed.
-    static bool Execute(Bitmap32& screenImage, Bitmap32& cursorImage, TRect& captureRect,
-                        TPoint& cursorPos);
-    static bool Execute(const TCaptureOptions& options, Bitmap32& screenImage,
-                        Bitmap32& cursorImage, TRect& captureRect, TPoint& cursorPos);
+    // Grabs the screen and the cursor and lets the user pick: the grab, the cursor, its
+    // position and the non-empty pick; nothing when cancelled or nothing was picked.
+    static std::optional<TCapture> Execute(const TCaptureOptions& options);
+    // Hands the memory of a capture no longer needed to the next overlay's grab, so a
+    // sitting of shot after shot does not touch fresh full-screen pages every time.
+    static void Recycle(TCapture&& old);
     // Loads ahead of the first overlay what it would load on the way: the cross
     // cursor and the size read-out's font and glyphs.
     static void WarmUp();
