@@ -121,11 +121,8 @@ void BM_OverlayFirstPaint(benchmark::State& state) {
             };
         };
         App().installEventFilter(&watch);
-        Bitmap32 screen, cursor;
-        TRect rect;
-        TPoint pos;
         start = TClock::now();
-        TCaptureForm::Execute(TCaptureOptions{}, screen, cursor, rect, pos);
+        TCaptureForm::Execute(TCaptureOptions{});
         App().removeEventFilter(&watch);
         if (!seen) {
             state.SkipWithError("the overlay never painted");

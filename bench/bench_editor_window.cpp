@@ -12,7 +12,7 @@
 // Both in the default window size and maximised.
 #include "BenchPictures.h"
 #include "capture/UCapture.h"
-#include "core/SharedImages.h"
+#include "core/TCapture.h"
 #include "core/UConfiguration.h"
 #include "editor/UEditor.h"
 #include "editor/UShot.h"
@@ -152,12 +152,12 @@ void CloseModalLater(QObject* context) {
 
 // One shot from the overlay's release to the editor's first frame; false when the
 // editor never painted.
-bool ShotToEditor(bool maximised, double& toPaintMs, double& toShowMs) {
+bool ShotToEditor(TCapture& last, bool maximised, double& toPaintMs, double& toShowMs) {
     UseDefaults(Config, maximised);
     TShotWatch watch;
     App().installEventFilter(&watch);
     CloseModalLater(&watch);
-    TakeInteractiveShot();
+    TakeInteractiveShot(last, Config);
     App().removeEventFilter(&watch);
     if (!watch.SawPaint || !watch.SawShow) return false;
     toPaintMs = Ms(watch.Painted - watch.Released);
@@ -176,8 +176,9 @@ void BM_ReleaseToEditorFirstPaint(benchmark::State& state) {
     App();
     const bool maximised = state.range(0) != 0;
     double paint = 0, show = 0;
+    TCapture last;
     if (FirstRunMs < 0) {
-        if (!ShotToEditor(maximised, paint, show)) {
+        if (!ShotToEditor(last, maximised, paint, show)) {
             state.SkipWithError("the editor never painted");
             return;
         }
@@ -185,7 +186,7 @@ void BM_ReleaseToEditorFirstPaint(benchmark::State& state) {
     }
     std::vector<double> toPaint, toShow;
     for (auto _ : state) {
-        if (!ShotToEditor(maximised, paint, show)) {
+        if (!ShotToEditor(last, maximised, paint, show)) {
             state.SkipWithError("the editor never painted");
             return;
         }
@@ -196,7 +197,7 @@ void BM_ReleaseToEditorFirstPaint(benchmark::State& state) {
     state.counters["first_run_ms"] = FirstRunMs;
     state.counters["median_ms"] = Percentile(toPaint, 0.5);
     state.counters["to_show_ms"] = Percentile(toShow, 0.5);
-    state.SetLabel(std::to_string(ShotImage.Width()) + "x" + std::to_string(ShotImage.Height()) +
+    state.SetLabel(std::to_string(last.Rect.Width()) + "x" + std::to_string(last.Rect.Height()) +
                    " shot, " + WindowLabel(maximised));
 }
 BENCHMARK(BM_ReleaseToEditorFirstPaint)

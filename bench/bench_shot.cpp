@@ -2,7 +2,7 @@
 // 3840x2160): from TakeScreenShot(false) being called to the PNG file being
 // complete in the output folder, with the editor off, no enhancements and the file
 // destination numbering its names automatically. The file's size is reported.
-#include "core/SharedImages.h"
+#include "core/TCapture.h"
 #include "core/UConfiguration.h"
 #include "platform/CapturePlatform.h"
 #include "take/UTake.h"
@@ -38,8 +38,9 @@ void BM_DesktopShotToPngFile(benchmark::State& state) {
 
     const QString file = folder.filePath(QStringLiteral("shot-1.png"));
     qint64 bytes = 0;
+    TCapture last;
     for (auto _ : state) {
-        TakeScreenShot(false);
+        TakeScreenShot(false, last, Config);
         state.PauseTiming();
         bytes = QFileInfo(file).size();
         if (bytes == 0) state.SkipWithError("no file written");

@@ -68,11 +68,10 @@ TCaptureForm::~TCaptureForm() {
     GMemory.Frame = std::move(FImage->BufferStorage());
 }
 
-bool TCaptureForm::Execute(const TCaptureOptions& options, Bitmap32& screenImage,
-                           Bitmap32& cursorImage, TRect& captureRect, TPoint& cursorPos) {
+std::optional<TCapture> TCaptureForm::Execute(const TCaptureOptions& options) {
     TOverlayGroup group;
     std::unique_ptr<TCaptureForm> form(new TCaptureForm(options, group));
-    if (!form->Prepare()) return false;
+    if (!form->Prepare()) return std::nullopt;
     const std::vector<TOutputArea> areas = CapturePlatform().OverlayOutputs();
     if (areas.empty())
         form->CoverRoot();
@@ -89,16 +88,14 @@ bool TCaptureForm::Execute(const TCaptureOptions& options, Bitmap32& screenImage
         loop.exec();
     }
     const std::optional<TRect> pick = form->Pick();
-    if (!pick) return false;
+    if (!pick) return std::nullopt;
     if (options.CameraSound) PlayCameraSound();
-    // No copy: the grab goes to screenImage, whose old memory serves the next grab.
-    std::swap(screenImage, form->FBitmap32);
-    const TCombineMode combine = cursorImage.CombineMode();
-    cursorImage.Assign(form->FCursor->Bitmap());
-    cursorImage.SetCombineMode(combine);
-    captureRect = *pick;
-    cursorPos = form->FCursorPos;
-    return true;
+    // No copy: the grab itself becomes the capture's screen.
+    return TCapture(std::move(form->FBitmap32), form->FCursor->Bitmap(), form->FCursorPos, *pick);
+}
+
+void TCaptureForm::Recycle(TCapture&& old) {
+    if (old.Screen.Capacity() > GMemory.Grab.Capacity()) GMemory.Grab = std::move(old.Screen);
 }
 
 void TCaptureForm::WarmUp() {

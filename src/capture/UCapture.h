@@ -15,6 +15,7 @@
 #include "capture/SurfaceMap.h"
 #include "capture/WindowList.h"
 #include "capture/ZoomPan.h"
+#include "core/TCapture.h"
 #include "gfx/BitmapLayer.h"
 #include "gfx/ImageView.h"
 
@@ -27,6 +28,7 @@
 class QEventLoop;
 class QScreen;
 class QTimer;
+struct TConfiguration;
 class TCaptureForm;
 struct TOutputArea;
 
@@ -49,7 +51,7 @@ struct TCaptureOptions {
     bool ShowSize = false;
     bool IncludeCursor = false;
     bool CameraSound = false;
-    static TCaptureOptions FromConfig();
+    static TCaptureOptions From(const TConfiguration& settings);
 };
 
 class TCaptureForm : public QDialog {
@@ -57,13 +59,12 @@ class TCaptureForm : public QDialog {
 public:
     ~TCaptureForm() override;
 
-    // Grabs the screen and the cursor and lets the user pick. True: the four
-    // arguments hold the grab, the cursor, the non-empty pick and the cursor's
-    // position. False (cancelled or nothing picked): none of them changed.
-    static bool Execute(Bitmap32& screenImage, Bitmap32& cursorImage, TRect& captureRect,
-                        TPoint& cursorPos);
-    static bool Execute(const TCaptureOptions& options, Bitmap32& screenImage,
-                        Bitmap32& cursorImage, TRect& captureRect, TPoint& cursorPos);
+    // Grabs the screen and the cursor and lets the user pick: the grab, the cursor, its
+    // position and the non-empty pick; nothing when cancelled or nothing was picked.
+    static std::optional<TCapture> Execute(const TCaptureOptions& options);
+    // Hands the memory of a capture no longer needed to the next overlay's grab, so a
+    // sitting of shot after shot does not touch fresh full-screen pages every time.
+    static void Recycle(TCapture&& old);
     // Loads ahead of the first overlay what it would load on the way: the cross
     // cursor and the size read-out's font and glyphs.
     static void WarmUp();

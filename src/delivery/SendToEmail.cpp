@@ -2,16 +2,15 @@
 // shot attached, through xdg-email.
 #include "delivery/USendTo.h"
 
-#include "core/SharedImages.h"
 #include "core/UCommon.h"
 #include "core/UUtils.h"
 
 #include <QProcess>
 
-bool SendToEmail(QString& AWhy) {
+bool SendToEmail(const Bitmap32& APicture, QString& AWhy) {
     const QString folder = PrepareShotTempFolder();
     const QString file = folder + QStringLiteral("shot.png");
-    if (folder.isEmpty() || !SaveImageFile(OutputImage, file)) {
+    if (folder.isEmpty() || !SaveImageFile(APicture, file)) {
         AWhy = QStringLiteral("The picture could not be written for the message");
         return false;
     }

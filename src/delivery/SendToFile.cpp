@@ -2,11 +2,11 @@
 // output folder, written in the format its extension names.
 #include "delivery/USendTo.h"
 
-#include "core/SharedImages.h"
 #include "core/UCommon.h"
 #include "core/UUtils.h"
 #include "delivery/UMessage.h"
 #include "delivery/UNotify.h"
+#include "gfx/Bitmap32.h"
 
 #include <array>
 #include <cerrno>
@@ -129,12 +129,12 @@ std::optional<QString> PromptFileName() {
 }
 
 // Why a file could not be written into the folder, as far as can be told afterwards.
-QString WriteFailure(const QString& folder, const QString& fileName) {
+QString WriteFailure(const Bitmap32& picture, const QString& folder, const QString& fileName) {
     if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
         return QStringLiteral("The folder %1 is not writable").arg(folder);
     // The picture uncompressed, and room for the file system's own blocks: a file that
     // failed with less free space than that most likely did not fit.
-    const qint64 needed = qint64(OutputImage.Width()) * OutputImage.Height() * 4 + 64 * 1024;
+    const qint64 needed = qint64(picture.Width()) * picture.Height() * 4 + 64 * 1024;
     const QStorageInfo storage(folder);
     if (storage.isValid() && storage.bytesAvailable() < needed)
         return QStringLiteral("There is not enough space in the folder %1").arg(folder);
@@ -143,7 +143,7 @@ QString WriteFailure(const QString& folder, const QString& fileName) {
 
 } // namespace
 
-bool SendToFile(QString& AWhy) {
+bool SendToFile(const Bitmap32& APicture, QString& AWhy) {
     if (!QFileInfo(Config.DstFilePath).isDir()) {
         TMessageForm::Execute(
             QStringLiteral("The output folder does not exist : \r\n%1").arg(Config.DstFilePath));
@@ -175,10 +175,10 @@ bool SendToFile(QString& AWhy) {
         break;
     }
 
-    if (SaveImageFile(OutputImage, fileName, replace)) return true;
+    if (SaveImageFile(APicture, fileName, replace)) return true;
     TMessageForm::Execute(
         QStringLiteral("%1 could not be saved.").arg(QFileInfo(fileName).fileName()));
-    AWhy = WriteFailure(QFileInfo(fileName).absolutePath(), fileName);
+    AWhy = WriteFailure(APicture, QFileInfo(fileName).absolutePath(), fileName);
     ReportSendFailure(AWhy);
     return false;
 }

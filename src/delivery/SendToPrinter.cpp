@@ -2,14 +2,14 @@
 // when no printer has that name), portrait or landscape, the shot at the top-left.
 #include "delivery/USendTo.h"
 
-#include "core/SharedImages.h"
 #include "delivery/PrintLayout.h"
+#include "gfx/Bitmap32.h"
 
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
-bool SendToPrinter(QString& AWhy) {
+bool SendToPrinter(const Bitmap32& APicture, QString& AWhy) {
     // QPrinter quietly falls back to some other queue for an unknown name, so the
     // name is looked up first.
     QPrinterInfo info = QPrinterInfo::printerInfo(Config.DstPrinterName);
@@ -27,12 +27,14 @@ bool SendToPrinter(QString& AWhy) {
     printer.setPageOrientation(Config.DstPrinterPortrait ? QPageLayout::Portrait
                                                          : QPageLayout::Landscape);
     // The page in device pixels, counted from the printable area's corner.
-    const TRect target = PrintRect(OutputImage.Width(), OutputImage.Height(), printer.width(),
+    const TRect target = PrintRect(APicture.Width(), APicture.Height(), printer.width(),
                                    printer.height(), Config.DstPrinterFitToPage);
     QPainter painter;
     if (target.IsEmpty() || !painter.begin(&printer)) return false;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage image = OutputImage.View();
+    // Read-only, sharing the picture's memory.
+    const QImage image(reinterpret_cast<const uchar*>(APicture.Bits()), APicture.Width(),
+                       APicture.Height(), APicture.Width() * 4, QImage::Format_ARGB32);
     painter.drawImage(QRect(target.Left, target.Top, target.Width(), target.Height()), image);
     return painter.end() && printer.printerState() != QPrinter::Error;
 }

@@ -1,6 +1,5 @@
 #include "delivery/UFtpUpload.h"
 
-#include "core/SharedImages.h"
 #include "core/UCommon.h"
 #include "core/UUtils.h"
 #include "delivery/BackgroundUpload.h"
@@ -78,11 +77,11 @@ bool UnusableName(const QString& name) {
 // is refused here: the file must be a fresh copy of this shot, never an older file
 // the upload would then send in its place, and none is left behind for a name that
 // cannot be sent.
-QString WriteShot(const QString& name) {
+QString WriteShot(const Bitmap32& picture, const QString& name) {
     const QString folder = PrepareShotTempFolder();
     if (folder.isEmpty() || UnusableName(name)) return {};
     const QString file = folder + name + QStringLiteral(".png");
-    return SaveImageFile(OutputImage, file) ? file : QString();
+    return SaveImageFile(picture, file) ? file : QString();
 }
 
 void HandOnAddress(const QString& url) {
@@ -115,14 +114,14 @@ void ShowUploadProgress(const QString& Info, int Percent, bool& Cancel) {
     if (NotifyForm->Tag != 0) Cancel = true;
 }
 
-bool UploadToFTP() {
+bool UploadToFTP(const Bitmap32& picture) {
     const std::optional<QString> name = UploadName();
     if (!name) {
         Status(QStringLiteral("Cancelled"), -1);
         Pause(400);
         return true;
     }
-    const QString file = WriteShot(*name);
+    const QString file = WriteShot(picture, *name);
     bool uploaded = false;
     QString why = QStringLiteral("Upload failed");
     if (file.isEmpty())

@@ -10,13 +10,14 @@
 
 #include <QString>
 
+class Bitmap32;
 class TUploader;
 
-// The toast's callback: names the file, writes it into the shot folder, uploads
+// The toast's callback: names the file, writes picture into the shot folder, uploads
 // it (on a worker thread, the window staying responsive) and hands on the address.
 // Every outcome is reported in NotifyForm. False when the program began to end
 // during the upload: it was then aborted as a cancel would, and nothing is shown.
-bool UploadToFTP();
+bool UploadToFTP(const Bitmap32& picture);
 
 // The uploader's progress in the current toast; a click on the toast asks to cancel.
 void ShowUploadProgress(const QString& Info, int Percent, bool& Cancel);

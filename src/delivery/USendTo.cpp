@@ -1,11 +1,11 @@
 #include "delivery/USendTo.h"
 
-#include "core/SharedImages.h"
 #include "core/UCommon.h"
 #include "core/UUtils.h"
 #include "delivery/UFtpUpload.h"
 #include "delivery/UMessage.h"
 #include "delivery/UNotify.h"
+#include "gfx/Bitmap32.h"
 #include "platform/ClipboardImage.h"
 
 #include <exception>
@@ -40,8 +40,8 @@ template <class F> bool Guarded(F destination) {
 
 } // namespace
 
-bool SendTo(TSendToDestinations ADestinations) {
-    if (OutputImage.Empty() || Sending) return false;
+bool SendTo(const Bitmap32& APicture, TSendToDestinations ADestinations) {
+    if (APicture.Empty() || Sending) return false;
     TSendingScope scope;
     bool handled = false;
     const auto has = [&](TSendToDestination d) {
@@ -52,9 +52,9 @@ bool SendTo(TSendToDestinations ADestinations) {
 
     QString why;
     // Each destination with its reason for failing.
-    const auto run = [&why](bool (*destination)(QString&)) {
+    const auto run = [&why, &APicture](TDestination destination) {
         why.clear();
-        return Guarded([&] { return destination(why); });
+        return Guarded([&] { return destination(APicture, why); });
     };
     if (has(TSendToDestination::destClipboard))
         ReportSendResult(run(SendToClipboard), QStringLiteral("Send to Clipboard"), why);
@@ -65,7 +65,7 @@ bool SendTo(TSendToDestinations ADestinations) {
     if (has(TSendToDestination::destFTP)) {
         bool goOn = true;
         TNotifyForm::Execute(QStringLiteral("Sending to FTP..."), 1,
-                             [&goOn] { goOn = UploadToFTP(); });
+                             [&goOn, &APicture] { goOn = UploadToFTP(APicture); });
         if (!goOn) return true; // the program ends: nothing more is sent
     }
     if (has(TSendToDestination::destPrinter))
@@ -80,10 +80,10 @@ bool SendTo(TSendToDestinations ADestinations) {
     return true;
 }
 
-bool SendToClipboard(QString& AWhy) {
+bool SendToClipboard(const Bitmap32& APicture, QString& AWhy) {
     AWhy = QStringLiteral("The clipboard did not take the picture");
-    // A deep copy: OutputImage changes with the next shot while the clipboard serves.
-    const QImage image = OutputImage.ToQImage();
+    // A deep copy: the picture is gone with the next shot while the clipboard serves.
+    const QImage image = APicture.ToQImage();
     // Where the program serves the clipboard itself, the PNG is its own quick one.
     return SetClipboardImage(image, [image] {
         Bitmap32 bitmap;
@@ -95,7 +95,7 @@ bool SendToClipboard(QString& AWhy) {
     });
 }
 
-bool SendToProgram(QString& AWhy) {
+bool SendToProgram(const Bitmap32& APicture, QString& AWhy) {
     const QString program = Config.DstProgramFilename;
     if (!QFileInfo(program).isFile()) {
         TMessageForm::Execute(QStringLiteral("The program file does not exist."));
@@ -105,7 +105,7 @@ bool SendToProgram(QString& AWhy) {
     const QString folder = PrepareShotTempFolder();
     const QString file = folder + QStringLiteral("shot.bmp");
     // The program must not open a stale picture from an earlier shot.
-    if (folder.isEmpty() || !SaveImageFile(OutputImage, file)) {
+    if (folder.isEmpty() || !SaveImageFile(APicture, file)) {
         AWhy = QStringLiteral("The picture could not be written for the program");
         return false;
     }

@@ -1,37 +1,41 @@
 #pragma once
-// SendTo: the last stage of every shot. Delivers OutputImage to each destination of
+// SendTo: the last stage of every shot. Delivers the picture to each destination of
 // a set in the fixed order clipboard, file, e-mail, FTP, printer, program, and
 // reports each result in the toast. The FTP destination lives in UFtpUpload.
 
 #include "core/UConfiguration.h"
+
+class Bitmap32;
 
 #include <QString>
 
 // True while a SendTo call runs; further calls return false at once.
 extern bool Sending;
 
-// False when OutputImage is empty, another dispatch runs or the set is empty (then
+// False when APicture is empty, another dispatch runs or the set is empty (then
 // after telling the user); true otherwise, whatever the destinations' results.
-bool SendTo(TSendToDestinations ADestinations);
+bool SendTo(const Bitmap32& APicture, TSendToDestinations ADestinations);
 
-// The destinations; each returns its own success and shows its own errors. On a
-// failure AWhy tells the user why, in a few words ("No printer is installed").
-bool SendToClipboard(QString& AWhy);
-bool SendToFile(QString& AWhy);
-bool SendToEmail(QString& AWhy);
-bool SendToPrinter(QString& AWhy);
-bool SendToProgram(QString& AWhy);
+// The destinations; each sends APicture, returns its own success and shows its own
+// errors. On a failure AWhy tells the user why, in a few words ("No printer is
+// installed").
+using TDestination = bool (*)(const Bitmap32& APicture, QString& AWhy);
+bool SendToClipboard(const Bitmap32& APicture, QString& AWhy);
+bool SendToFile(const Bitmap32& APicture, QString& AWhy);
+bool SendToEmail(const Bitmap32& APicture, QString& AWhy);
+bool SendToPrinter(const Bitmap32& APicture, QString& AWhy);
+bool SendToProgram(const Bitmap32& APicture, QString& AWhy);
 // Each destination for a caller that does not show the reason.
-inline bool WithoutReason(bool (*ADestination)(QString&)) {
+inline bool WithoutReason(TDestination ADestination, const Bitmap32& APicture) {
     QString why;
-    return ADestination(why);
+    return ADestination(APicture, why);
 }
 // clang-format off
-inline bool SendToClipboard() { return WithoutReason(SendToClipboard); }
-inline bool SendToFile() { return WithoutReason(SendToFile); }
-inline bool SendToEmail() { return WithoutReason(SendToEmail); }
-inline bool SendToPrinter() { return WithoutReason(SendToPrinter); }
-inline bool SendToProgram() { return WithoutReason(SendToProgram); }
+inline bool SendToClipboard(const Bitmap32& p) { return WithoutReason(SendToClipboard, p); }
+inline bool SendToFile(const Bitmap32& p) { return WithoutReason(SendToFile, p); }
+inline bool SendToEmail(const Bitmap32& p) { return WithoutReason(SendToEmail, p); }
+inline bool SendToPrinter(const Bitmap32& p) { return WithoutReason(SendToPrinter, p); }
+inline bool SendToProgram(const Bitmap32& p) { return WithoutReason(SendToProgram, p); }
 // clang-format on
 
 // With Config.ShowMessage: AText in the toast's success style, or the failure in its

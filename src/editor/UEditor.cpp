@@ -1,7 +1,6 @@
 #include "editor/UEditor.h"
 
 #include "controls/ToolBtn.h"
-#include "core/SharedImages.h"
 #include "delivery/USendTo.h"
 #include "editor/EditorUndo.h"
 #include "editor/ShotInteraction.h"
@@ -92,25 +91,28 @@ QFrame* MakeLine(QWidget* parent, QFrame::Shape shape, const QRect& r) {
 
 } // namespace
 
-int TEditorForm::Execute() {
-    TEditorInput input;
-    input.Config = &Config;
-    input.Source = {&ScreenImage, &CaptureRect, &ShotImage};
-    input.CursorImage = &CursorImage;
-    input.CursorPos = CursorPos;
-    input.OutputImage = &OutputImage;
-    input.SendTo = [](TSendToDestinations d) { return SendTo(d); };
+int TEditorForm::Execute(TCapture& capture, TConfiguration& settings) {
     QPointer<TEditorForm>& kept = KeptEditor();
     // A window destroyed by another program cannot be shown again.
     if (kept && kept->WindowGone()) delete kept.data();
-    if (kept) {
-        kept->SetInput(input);
-    } else {
-        kept = new TEditorForm(input);
+    if (!kept) {
+        TEditorInput first;
+        first.Config = &settings;
+        kept = new TEditorForm(first);
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
                          [] { delete KeptEditor().data(); });
     }
     TEditorForm& form = *kept;
+    TEditorInput input;
+    input.Config = &settings;
+    input.Source = {&capture.Screen, &capture.Rect, &form.FShotPicture};
+    input.CursorImage = &capture.Cursor;
+    input.CursorPos = capture.CursorPos;
+    input.OutputImage = &form.FOutputPicture;
+    input.SendTo = [](const Bitmap32& picture, TSendToDestinations d) {
+        return SendTo(picture, d);
+    };
+    form.SetInput(input);
     form.Prepare();
     form.exec();
     form.hide(); // exec also returns when the application quits
@@ -452,7 +454,7 @@ void TEditorForm::SendCanvas(TSendToDestination dest) {
     TSendToDestinations set;
     set.Include(dest);
     // What was sent is safe: closing now loses nothing.
-    if (FInput.SendTo(set)) FUndo->setClean();
+    if (FInput.SendTo(*FInput.OutputImage, set)) FUndo->setClean();
 }
 
 void TEditorForm::btTakeScreenShotClick() {

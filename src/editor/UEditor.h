@@ -7,11 +7,12 @@
 // open. Closing it with changes that were never sent asks first. Tab walks the top
 // row, the tool column, the view and the properties frame, in this order.
 //
-// Execute is the only place that reads and writes the shared images and Config; the
-// window and everything in it work on what they are given. Execute keeps one window
+// The window and everything in it work on what Execute gives them: the capture, the
+// settings and the way to send. Execute keeps one window
 // from opening to opening (a new window costs a new backing store, whose fresh pages
 // take longer to touch than painting it); each opening gets a new shot in it.
 
+#include "core/TCapture.h"
 #include "core/UConfiguration.h"
 #include "editor/UShotFrame.h"
 #include "gfx/Bitmap32.h"
@@ -38,8 +39,8 @@ struct TEditorInput {
     const Bitmap32* CursorImage = nullptr;
     TPoint CursorPos;
     Bitmap32* OutputImage = nullptr;
-    // Delivers OutputImage to a set of destinations.
-    std::function<bool(TSendToDestinations)> SendTo;
+    // Delivers the flattened canvas (OutputImage) to a set of destinations.
+    std::function<bool(const Bitmap32&, TSendToDestinations)> SendTo;
 };
 
 class TEditorForm : public QDialog {
@@ -54,9 +55,10 @@ public:
     static constexpr int DefaultWidth = 962;
     static constexpr int DefaultHeight = 637;
 
-    // Opens the editor modally on the shared images with Config and returns 1 for
-    // "Take Screen Shot", 2 for any other way of closing.
-    static int Execute();
+    // Opens the editor modally on capture with settings and returns 1 for "Take
+    // Screen Shot", 2 for any other way of closing. The capture-area buttons move
+    // capture.Rect; the caller keeps the moved rectangle for a later re-send.
+    static int Execute(TCapture& capture, TConfiguration& settings);
 
     explicit TEditorForm(const TEditorInput& input, QWidget* parent = nullptr);
     ~TEditorForm() override;
@@ -134,4 +136,7 @@ private:
     TWindowId FWatchedWindow = 0;
     // The view's picture and paint buffer between shots: their memory serves the next.
     Bitmap32 FKeptPicture, FKeptFrame;
+    // The cut and enhanced shot and the flattened canvas that Execute hands the window,
+    // kept from opening to opening for their memory.
+    Bitmap32 FShotPicture, FOutputPicture;
 };

@@ -1,7 +1,6 @@
 #include "enhance/UEnhance.h"
 
 #include "core/RegularFile.h"
-#include "core/SharedImages.h"
 #include "enhance/Caption.h"
 #include "enhance/EdgeEffect.h"
 #include "gfx/PixelScan.h"
@@ -192,16 +191,8 @@ void EnhanceShot(Bitmap32& screen, const TRect& captureRect, const TConfiguratio
     }
 }
 
-void EnhanceShot() {
-    EnhanceShot(ScreenImage, CaptureRect, Config, ShotImage);
-}
-
 void DrawCursorOnShot(Bitmap32& cursor, TPoint cursorPos, const TRect& captureRect,
                       Bitmap32& shot) {
     cursor.SetDrawMode(TDrawMode::dmBlend);
     cursor.DrawTo(shot, cursorPos.X - captureRect.Left, cursorPos.Y - captureRect.Top);
-}
-
-void DrawCursorOnShot() {
-    DrawCursorOnShot(CursorImage, CursorPos, CaptureRect, ShotImage);
 }

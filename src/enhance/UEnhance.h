@@ -53,9 +53,7 @@ std::optional<TPoint> CornerPosition(TCorner corner, int offset, const TRect& ar
 // blended (opaque after flattening).
 void EnhanceShot(Bitmap32& screen, const TRect& captureRect, const TConfiguration& config,
                  Bitmap32& shot);
-void EnhanceShot(); // ScreenImage, CaptureRect and Config into ShotImage
 
 // Blends the cursor onto the shot at its capture position relative to the capture
 // rectangle (edge margins not added), clipped to the shot.
 void DrawCursorOnShot(Bitmap32& cursor, TPoint cursorPos, const TRect& captureRect, Bitmap32& shot);
-void DrawCursorOnShot(); // CursorImage at CursorPos onto ShotImage

@@ -3,7 +3,6 @@
 #include "controls/Glyphs.h"
 #include "controls/ToolBtn.h"
 #include "controls/TreeView32.h"
-#include "core/SharedImages.h"
 #include "core/UCommon.h"
 #include "core/UConfiguration.h"
 #include "delivery/UMessage.h"
@@ -177,7 +176,7 @@ void TMainForm::RunShot(const std::function<void()>& AShot) {
 void TMainForm::itTakeScreenShotClick() {
     if (FBusy) return;
     RunShot([this] {
-        TakeInteractiveShot();
+        TakeInteractiveShot(FLastCapture, Config);
         UpdateAfterShot();
     });
 }
@@ -187,7 +186,7 @@ void TMainForm::btTakeShotClick() {
     RunShot([this] {
         hide();
         WaitForRepaint();
-        TakeInteractiveShot();
+        TakeInteractiveShot(FLastCapture, Config);
         UpdateAfterShot();
     });
     show();
@@ -195,13 +194,13 @@ void TMainForm::btTakeShotClick() {
 
 void TMainForm::btResendShotClick() {
     if (FBusy) return;
-    RunShot([] { ProcessShot(); });
+    RunShot([this] { ProcessShot(FLastCapture, Config); });
 }
 
 void TMainForm::UpdateAfterShot() {
     FilePage->LoadAfterShot();
     CapturePage->ckIncludeCursor->setChecked(Config.IncludeCursor);
-    btResendShot->setVisible(!ShotImage.Empty());
+    btResendShot->setVisible(!FLastCapture.Empty());
 }
 
 void TMainForm::btHelpClick() {

@@ -9,6 +9,7 @@
 
 #include "core/Commands.h"
 #include "core/KeyedSettings.h"
+#include "core/TCapture.h"
 #include "gfx/Bitmap32List.h"
 #include "platform/GlobalHotkeys.h"
 
@@ -75,6 +76,8 @@ public:
     // The settings beyond config.dat, read and written by the program's edge.
     const TKeyedSettings& KeyedSettings() const { return FKeyedSettings; }
     TKeyedSettings& KeyedSettings() { return FKeyedSettings; }
+    // The capture "Re-send last capture" sends again; empty before the first shot.
+    TCapture& LastCapture() { return FLastCapture; }
 
     // Options: the tree's checks and the controls from Config, and back.
     void LoadControlsFromConfig();
@@ -186,6 +189,7 @@ private:
 
     std::unique_ptr<GlobalHotkeys> FHotkeys;
     TKeyedSettings FKeyedSettings;
+    TCapture FLastCapture;
     int PopupMenuTag = 0;
     // A command's shot is queued and has not started yet.
     bool FCommandPending = false;

@@ -113,9 +113,9 @@ void TMainForm::ShotCommand(TCommandVerb AVerb) {
     if (FBusy) return;
     RunShot([this, AVerb] {
         if (AVerb == TCommandVerb::Region)
-            TakeInteractiveShot();
+            TakeInteractiveShot(FLastCapture, Config);
         else
-            TakeScreenShot(AVerb == TCommandVerb::Window);
+            TakeScreenShot(AVerb == TCommandVerb::Window, FLastCapture, Config);
         UpdateAfterShot();
     });
 }

@@ -7,7 +7,6 @@
 #include "core/CommandLine.h"
 #include "core/ConfigFile.h"
 #include "core/KeyedSettings.h"
-#include "core/SharedImages.h"
 #include "core/UCommon.h"
 #include "core/UConfiguration.h"
 #include "delivery/PasswordStore.h"
@@ -61,13 +60,6 @@ void SaveSettingsAtExit() {
 // The process-wide state of the shot pipeline that is not made statically.
 void InitializeModules() {
     PrepareShotTempFolder();
-}
-
-void FinalizeModules() {
-    OutputImage = Bitmap32();
-    ShotImage = Bitmap32();
-    ScreenImage = Bitmap32();
-    CursorImage = Bitmap32();
 }
 
 } // namespace
@@ -161,7 +153,6 @@ int main(int argc, char** argv) {
     SaveSettings(KeyedInUse);
     SettingsInUse = false;
     KeyedInUse = nullptr;
-    form.reset();
-    FinalizeModules();
+    form.reset(); // with it the last capture
     return result;
 }

@@ -5,6 +5,7 @@
 #include "platform/UScreenGrab.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include <QDir>
@@ -64,19 +65,16 @@ bool WriteShotFile(const Bitmap32& picture, const QString& fileName, QString& er
 bool TakeShotToFile(const TShotToFileRequest& request, QString& errorText) {
     if (request.DelayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(request.DelayMs));
-    Bitmap32 screen;
     Bitmap32 picture;
     if (request.Verb == TCommandVerb::Region) {
-        Bitmap32 cursor;
-        TRect rect;
-        TPoint cursorPos;
-        if (!TCaptureForm::Execute(request.Overlay, screen, cursor, rect, cursorPos)) {
+        const std::optional<TCapture> capture = TCaptureForm::Execute(request.Overlay);
+        if (!capture) {
             errorText = QStringLiteral("the capture was cancelled");
             return false;
         }
-        rect = rect.Intersected(screen.BoundsRect());
+        const TRect rect = capture->Rect.Intersected(capture->Screen.BoundsRect());
         picture.SetSize(rect.Width(), rect.Height());
-        screen.DrawTo(picture, 0, 0, rect);
+        capture->Screen.DrawTo(picture, 0, 0, rect);
     } else {
         if (!GrabDesktop(picture)) {
             const QString why = GrabDesktopError();

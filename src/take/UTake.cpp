@@ -1,8 +1,6 @@
 #include "take/UTake.h"
 
 #include "capture/UCapture.h"
-#include "core/SharedImages.h"
-#include "core/UConfiguration.h"
 #include "delivery/UMessage.h"
 #include "delivery/USendTo.h"
 #include "editor/UEditor.h"
@@ -10,6 +8,7 @@
 #include "platform/UScreenGrab.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -17,13 +16,15 @@
 
 namespace {
 
-// The shot without the editor: the cursor stamped on when wanted, then straight to
-// the destinations.
-void SendShotDirectly() {
-    EnhanceShot();
-    if (Config.IncludeCursor) DrawCursorOnShot();
-    OutputImage = ShotImage;
-    SendTo(Config.Destinations);
+// The shot without the editor: cut and enhanced, the cursor stamped on when wanted,
+// then straight to the destinations.
+void SendShotDirectly(TCapture& capture, const TConfiguration& settings) {
+    // Kept from shot to shot: its memory serves the next one without fresh pages.
+    static Bitmap32 shot;
+    EnhanceShot(capture.Screen, capture.Rect, settings, shot);
+    if (settings.IncludeCursor)
+        DrawCursorOnShot(capture.Cursor, capture.CursorPos, capture.Rect, shot);
+    SendTo(shot, settings.Destinations);
 }
 
 // About 0.3 s in which the screen repaints without the editor before the next
@@ -35,13 +36,22 @@ void WaitForRepaint() {
     }
 }
 
-} // namespace
-
-void TakeInteractiveShot() {
-    if (TCaptureForm::Execute(ScreenImage, CursorImage, CaptureRect, CursorPos)) ProcessShot();
+// The overlay's pick replaces last; the memory of the one it replaces serves the next
+// overlay. False when the overlay was cancelled.
+bool CaptureInteractively(TCapture& last, const TConfiguration& settings) {
+    std::optional<TCapture> fresh = TCaptureForm::Execute(TCaptureOptions::From(settings));
+    if (!fresh) return false;
+    TCaptureForm::Recycle(std::exchange(last, std::move(*fresh)));
+    return true;
 }
 
-void TakeScreenShot(bool ActiveWindow) {
+} // namespace
+
+void TakeInteractiveShot(TCapture& last, TConfiguration& settings) {
+    if (CaptureInteractively(last, settings)) ProcessShot(last, settings);
+}
+
+void TakeScreenShot(bool ActiveWindow, TCapture& last, TConfiguration& settings) {
     TRect rect;
     if (ActiveWindow) {
         // A window that is gone before its bounds are read counts as no window:
@@ -62,7 +72,7 @@ void TakeScreenShot(bool ActiveWindow) {
     static Bitmap32 grab;
     // Where the compositor can only draw the cursor into the picture, it does so for
     // "Include cursor"; elsewhere the cursor is a picture of its own (below).
-    if (!GrabDesktop(grab, Config.IncludeCursor)) {
+    if (!GrabDesktop(grab, settings.IncludeCursor)) {
         const QString why = GrabDesktopError();
         if (!why.isEmpty()) TMessageForm::Execute(why);
         return;
@@ -71,25 +81,25 @@ void TakeScreenShot(bool ActiveWindow) {
     // shows of the window is taken.
     rect = ActiveWindow ? rect.Intersected(grab.BoundsRect()) : grab.BoundsRect();
     if (rect.IsEmpty()) return;
-    std::swap(ScreenImage, grab);
-    CaptureRect = rect;
-    GrabCursor(CursorImage, CursorPos.X, CursorPos.Y);
-    if (Config.CameraSound) PlayCameraSound();
-    ProcessShot();
+    std::swap(last.Screen, grab);
+    last.Rect = rect;
+    GrabCursor(last.Cursor, last.CursorPos.X, last.CursorPos.Y);
+    if (settings.CameraSound) PlayCameraSound();
+    ProcessShot(last, settings);
 }
 
-void ProcessShot() {
+void ProcessShot(TCapture& last, TConfiguration& settings) {
     // "Take Screen Shot" in the editor starts the next interactive capture: a loop
     // here, so that a long sitting of shot after shot does not nest modal loops.
     for (;;) {
-        if (!Config.ShowEditor) {
-            SendShotDirectly();
+        if (!settings.ShowEditor) {
+            SendShotDirectly(last, settings);
             return;
         }
-        // The editor enhances the shot itself and writes the output image on each
-        // send: nothing to build for it here.
-        if (TEditorForm::Execute() != TEditorForm::mrTakeScreenShot) return;
+        // The editor enhances the shot itself and flattens its canvas on each send:
+        // nothing to build for it here.
+        if (TEditorForm::Execute(last, settings) != TEditorForm::mrTakeScreenShot) return;
         WaitForRepaint();
-        if (!TCaptureForm::Execute(ScreenImage, CursorImage, CaptureRect, CursorPos)) return;
+        if (!CaptureInteractively(last, settings)) return;
     }
 }

@@ -69,7 +69,7 @@ TEST_F(CaptureForm, HoverLightsUpTheInnermostWindowAndAClickTakesIt) {
     EXPECT_EQ(run.Screen.Width(), Screen.Width());
     EXPECT_EQ(run.Screen.Pixel(kOnButton.x(), kOnButton.y()), 0xFFFF0000u); // untouched grab
     EXPECT_FALSE(run.Cursor.Empty());
-    EXPECT_EQ(run.Cursor.CombineMode(), TCombineMode::cmBlend); // the target's own mode kept
+    EXPECT_EQ(run.Cursor.CombineMode(), TCombineMode::cmMerge); // as the capture's cursor merges
 }
 
 TEST_F(CaptureForm, DragsInEitherDirectionAndSmallDragsCountAsClicks) {
@@ -90,7 +90,7 @@ TEST_F(CaptureForm, DragsInEitherDirectionAndSmallDragsCountAsClicks) {
     }
 }
 
-TEST_F(CaptureForm, CancelAndEmptyPicksLeaveTheSharedImagesUntouched) {
+TEST_F(CaptureForm, CancelAndEmptyPicksGiveNoCapture) {
     TOverlayRun before;
     before.Screen.SetSize(3, 3);
     before.Screen.Clear(0xFF010203);

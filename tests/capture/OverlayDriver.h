@@ -6,6 +6,8 @@
 #include "support/TestWindows.h"
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -36,7 +38,13 @@ inline TOverlayRun RunOverlay(const TCaptureOptions& options,
         actions(*f);
         if (f->isVisible()) QTest::keyClick(f, Qt::Key_Escape);
     });
-    run.Result = TCaptureForm::Execute(options, run.Screen, run.Cursor, run.Rect, run.Pos);
+    if (std::optional<TCapture> capture = TCaptureForm::Execute(options)) {
+        run.Result = true;
+        run.Screen = std::move(capture->Screen);
+        run.Cursor = std::move(capture->Cursor);
+        run.Rect = capture->Rect;
+        run.Pos = capture->CursorPos;
+    }
     return run;
 }
 

@@ -35,7 +35,7 @@ MailCall ParseMailto(const QStringList& args) {
 class SendToEmailTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        OutputImage = PatternBitmap(30, 20);
+        state.Picture = PatternBitmap(30, 20);
         Config.ShowMessage = false;
     }
     ScopedDeliveryState state;
@@ -46,7 +46,7 @@ TEST_F(SendToEmailTest, MailProgramGetsRecipientSubjectAndTheShotAttached) {
     HandlerSandbox mail({QStringLiteral("mailto")});
     Config.DstEmailRecipient = QStringLiteral("ann@example.org");
     Config.DstEmailSubject = QStringLiteral("Screen shot: ä & more");
-    ASSERT_TRUE(SendToEmail());
+    ASSERT_TRUE(SendToEmail(state.Picture));
     const MailCall call = ParseMailto(mail.WaitForCall());
     EXPECT_EQ(call.to, QStringLiteral("ann@example.org"));
     EXPECT_EQ(call.subjects, QStringList{"Screen shot: ä & more"});
@@ -57,7 +57,7 @@ TEST_F(SendToEmailTest, MailProgramGetsRecipientSubjectAndTheShotAttached) {
 
 TEST_F(SendToEmailTest, WithoutRecipientOrSubjectTheMessageHasNone) {
     HandlerSandbox mail({QStringLiteral("mailto")});
-    ASSERT_TRUE(SendToEmail());
+    ASSERT_TRUE(SendToEmail(state.Picture));
     const MailCall call = ParseMailto(mail.WaitForCall());
     EXPECT_EQ(call.to, QString());
     EXPECT_TRUE(call.subjects.isEmpty());
@@ -69,7 +69,7 @@ TEST_F(SendToEmailTest, HostileRecipientAndSubjectStayValues) {
     HandlerSandbox mail({QStringLiteral("mailto")});
     Config.DstEmailRecipient = QStringLiteral("--attach=/etc/passwd@x?attach=/etc/shadow&cc=eve@x");
     Config.DstEmailSubject = QStringLiteral("--attach");
-    ASSERT_TRUE(SendToEmail());
+    ASSERT_TRUE(SendToEmail(state.Picture));
     const MailCall call = ParseMailto(mail.WaitForCall());
     EXPECT_EQ(call.to, Config.DstEmailRecipient);
     EXPECT_EQ(call.subjects, QStringList{"--attach"});
@@ -81,7 +81,7 @@ TEST_F(SendToEmailTest, MissingXdgEmailIsAFailure) {
     QTemporaryDir empty;
     ScopedEnv path("PATH", QFile::encodeName(empty.path()));
     Config.ShowMessage = true;
-    EXPECT_TRUE(SendTo(TSendToDestinations{TSendToDestination::destEmail}));
+    EXPECT_TRUE(SendTo(state.Picture, TSendToDestinations{TSendToDestination::destEmail}));
     ASSERT_EQ(ui.ToastTexts(), QStringList{"No mail program could be started (xdg-email)"});
     EXPECT_TRUE(ui.toasts.front().error);
 }

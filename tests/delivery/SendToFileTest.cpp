@@ -21,7 +21,7 @@ class SendToFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        OutputImage = PatternBitmap(40, 30);
+        state.Picture = PatternBitmap(40, 30);
         Config.ShowMessage = false;
         Config.DstFilePath = dir.path() + u'/';
         Config.DstFileStub = QStringLiteral("shot");
@@ -78,7 +78,7 @@ TEST_F(SendToFileTest, AutomaticNameTakesTheNumberAfterTheHighestUsedOne) {
             QFile f(folder.filePath(name));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
-        ASSERT_TRUE(SendToFile()) << c.written;
+        ASSERT_TRUE(SendToFile(state.Picture)) << c.written;
         const QStringList now = QDir(folder.path()).entryList(QDir::Files);
         EXPECT_EQ(now.size(), c.existing.size() + 1) << c.written;
         EXPECT_TRUE(now.contains(QString::fromLatin1(c.written))) << c.written;
@@ -90,9 +90,9 @@ TEST_F(SendToFileTest, AutomaticNameTakesTheNumberAfterTheHighestUsedOne) {
 TEST_F(SendToFileTest, FixedNameIsOverwrittenAndAnEmptyStubLeavesOnlyTheExtension) {
     Config.DstFileMethod = TFileMethod::fileFixed;
     Config.DstFileStub.clear();
-    ASSERT_TRUE(SendToFile());
-    OutputImage = PatternBitmap(12, 8);
-    ASSERT_TRUE(SendToFile());
+    ASSERT_TRUE(SendToFile(state.Picture));
+    state.Picture = PatternBitmap(12, 8);
+    ASSERT_TRUE(SendToFile(state.Picture));
     EXPECT_EQ(Files(), QStringList{QStringLiteral(".png")});
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral(".png")), "PNG").size(), QSize(12, 8));
 
@@ -100,18 +100,18 @@ TEST_F(SendToFileTest, FixedNameIsOverwrittenAndAnEmptyStubLeavesOnlyTheExtensio
     Config.DstFilePath = dir.path();
     Config.DstFileStub = QStringLiteral("fixed");
     Config.DstFileExtension = TFileExtension::extJPEG;
-    ASSERT_TRUE(SendToFile());
+    ASSERT_TRUE(SendToFile(state.Picture));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("fixed.jpg"))).isFile());
 }
 
-TEST_F(SendToFileTest, WrittenPictureIsTheOutputImage) {
+TEST_F(SendToFileTest, WrittenPictureIsTheSentPicture) {
     Config.DstFileMethod = TFileMethod::fileFixed;
-    ASSERT_TRUE(SendToFile());
+    ASSERT_TRUE(SendToFile(state.Picture));
     const QImage back(dir.filePath(QStringLiteral("shot.png")));
     ASSERT_EQ(back.size(), QSize(40, 30));
     for (int y = 0; y < 30; y += 7)
         for (int x = 0; x < 40; x += 9)
-            EXPECT_EQ(back.pixel(x, y), OutputImage.Pixel(x, y)) << x << "," << y;
+            EXPECT_EQ(back.pixel(x, y), state.Picture.Pixel(x, y)) << x << "," << y;
 }
 
 TEST_F(SendToFileTest, PromptTakesTheChosenFilterExtensionAndRemembersFolderAndFormat) {
@@ -129,7 +129,7 @@ TEST_F(SendToFileTest, PromptTakesTheChosenFilterExtensionAndRemembersFolderAndF
             ->setText(QStringLiteral("picture.png"));
         QMetaObject::invokeMethod(d, "accept");
     };
-    ASSERT_TRUE(SendToFile());
+    ASSERT_TRUE(SendToFile(state.Picture));
     EXPECT_EQ(filters, (QStringList{"Bitmap (*.bmp)", "JPEG Image File (*.jpg)",
                                     "GIF Image (*.gif)", "Portable Network Graphics (*.png)"}));
     EXPECT_EQ(initialFilter, 3);
@@ -143,7 +143,7 @@ TEST_F(SendToFileTest, PromptTakesTheChosenFilterExtensionAndRemembersFolderAndF
 
 TEST_F(SendToFileTest, CancelledPromptShowsCancelledEvenWithoutMessages) {
     Config.DstFileMethod = TFileMethod::filePrompt;
-    EXPECT_FALSE(SendToFile());
+    EXPECT_FALSE(SendToFile(state.Picture));
     EXPECT_TRUE(Files().isEmpty());
     ASSERT_EQ(ui.ToastTexts(), QStringList{"Cancelled"});
     EXPECT_TRUE(ui.toasts.front().error);
@@ -152,7 +152,7 @@ TEST_F(SendToFileTest, CancelledPromptShowsCancelledEvenWithoutMessages) {
 
 TEST_F(SendToFileTest, MissingFolderIsReportedByItsPath) {
     Config.DstFilePath = dir.filePath(QStringLiteral("gone/"));
-    EXPECT_FALSE(SendToFile());
+    EXPECT_FALSE(SendToFile(state.Picture));
     EXPECT_EQ(ui.messages,
               QStringList{"The output folder does not exist : \n" + dir.filePath("gone/")});
     EXPECT_TRUE(ui.toasts.empty());
@@ -185,7 +185,7 @@ TEST_F(SendToFileTest, TheStubIsOneFileNameInTheOutputFolder) {
         Config.DstFilePath = folder;
         Config.DstFileStub = c.stub;
         Config.DstFileMethod = c.method;
-        ASSERT_TRUE(SendToFile()) << c.written;
+        ASSERT_TRUE(SendToFile(state.Picture)) << c.written;
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{c.written});
         EXPECT_EQ(ReadFile(folder + "sub/x-1.png"), "mine") << c.written;
         EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
@@ -210,14 +210,14 @@ TEST_F(SendToFileTest, AFixedNameThatIsNotARegularFileIsRefused) {
         ASSERT_TRUE(QFile::link(target, shot));
         ui.messages.clear();
         ui.toasts.clear();
-        EXPECT_FALSE(SendToFile()) << target.toStdString();
+        EXPECT_FALSE(SendToFile(state.Picture)) << target.toStdString();
         EXPECT_EQ(ui.messages, QStringList{"shot.png could not be saved."});
         EXPECT_EQ(ui.ToastTexts(), QStringList{"shot.png could not be saved"});
         EXPECT_TRUE(QFileInfo(shot).isSymLink());
         ASSERT_TRUE(QFile::remove(shot));
     }
     ASSERT_TRUE(QDir().mkdir(shot));
-    EXPECT_FALSE(SendToFile());
+    EXPECT_FALSE(SendToFile(state.Picture));
     EXPECT_TRUE(QFileInfo(shot).isDir());
     EXPECT_EQ(ReadFile(other), "keep me");
     EXPECT_TRUE(IsFifo(dir.filePath("pipe")));
@@ -233,13 +233,13 @@ TEST_F(SendToFileTest, ASmallShotOnAFullDiskIsReportedAndLeavesNoFile) {
     ASSERT_TRUE(disk.Fill());
     Config.ShowMessage = true;
     Config.DstFilePath = disk.Folder();
-    OutputImage = PatternBitmap(8, 6);
+    state.Picture = PatternBitmap(8, 6);
     for (TFileExtension ext : {TFileExtension::extBMP, TFileExtension::extJPEG,
                                TFileExtension::extGIF, TFileExtension::extPNG}) {
         Config.DstFileExtension = ext;
         ui.messages.clear();
         ui.toasts.clear();
-        EXPECT_TRUE(SendTo({TSendToDestination::destFile}));
+        EXPECT_TRUE(SendTo(state.Picture, {TSendToDestination::destFile}));
         const QString name = "shot-1" + FileExtension(ext);
         EXPECT_EQ(ui.messages, QStringList{name + " could not be saved."});
         EXPECT_EQ(ui.ToastTexts(), QStringList{"There is not enough space in the folder " +
@@ -272,15 +272,15 @@ TEST_F(SendToFileTest, UnwritableOrFullFolderTellsAndLeavesNoFile) {
             ASSERT_EQ(mount("tmpfs", QFile::encodeName(folder.dir.path()).constData(), "tmpfs",
                             MS_REMOUNT | MS_RDONLY, "size=64k"),
                       0);
-            OutputImage = PatternBitmap(40, 30);
+            state.Picture = PatternBitmap(40, 30);
         } else {
-            OutputImage = PatternBitmap(400, 400); // about 480 KB as BMP
+            state.Picture = PatternBitmap(400, 400); // about 480 KB as BMP
         }
         ui.messages.clear();
         ui.toasts.clear();
         Config.DstFilePath = folder.dir.path() + u'/';
         Config.DstFileExtension = TFileExtension::extBMP;
-        EXPECT_FALSE(SendToFile()) << options;
+        EXPECT_FALSE(SendToFile(state.Picture)) << options;
         EXPECT_EQ(ui.messages, QStringList{"shot-1.bmp could not be saved."}) << options;
         const QString why = QByteArray(options).contains("0555")
                                 ? "The folder " + folder.dir.path() + " is not writable"

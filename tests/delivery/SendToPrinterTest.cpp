@@ -117,11 +117,11 @@ TEST_F(SendToPrinterTest, PictureSitsTopLeftScaledOrStretchedInEitherOrientation
         {"landscape, fit to page", 100, 400, false, true},
     };
     for (const Case& c : cases) {
-        OutputImage = RedBitmap(c.width, c.height);
+        state.Picture = RedBitmap(c.width, c.height);
         Config.DstPrinterPortrait = c.portrait;
         Config.DstPrinterFitToPage = c.fit;
         const auto box = PrintAndRead(
-            cups, [] { return SendToPrinter(); }, !c.portrait);
+            cups, [this] { return SendToPrinter(state.Picture); }, !c.portrait);
         ASSERT_TRUE(box) << c.name;
         EXPECT_EQ(box->page.width() < box->page.height(), c.portrait) << c.name;
         const QRectF area = PrintableArea(c.portrait);
@@ -138,11 +138,11 @@ TEST_F(SendToPrinterTest, PictureSitsTopLeftScaledOrStretchedInEitherOrientation
 TEST_F(SendToPrinterTest, NamedQueueIsUsedAndAnUnknownNamePrintsOnTheDefault) {
     CupsTestServer& cups = *server;
     const QStringList before = cups.CompletedJobs();
-    OutputImage = RedBitmap(50, 50);
+    state.Picture = RedBitmap(50, 50);
     Config.DstPrinterPortrait = true;
 
     Config.DstPrinterName = QStringLiteral("KaptoOther");
-    ASSERT_TRUE(SendToPrinter());
+    ASSERT_TRUE(SendToPrinter(state.Picture));
     ASSERT_TRUE(cups.WaitIdle());
     QStringList jobs = cups.CompletedJobs().mid(before.size());
     ASSERT_EQ(jobs.size(), 1);
@@ -150,7 +150,7 @@ TEST_F(SendToPrinterTest, NamedQueueIsUsedAndAnUnknownNamePrintsOnTheDefault) {
     EXPECT_GT(QFileInfo(cups.OtherOutput()).size(), 0);
 
     Config.DstPrinterName = QStringLiteral("Printer that was removed");
-    const auto box = PrintAndRead(cups, [] { return SendToPrinter(); });
+    const auto box = PrintAndRead(cups, [this] { return SendToPrinter(state.Picture); });
     ASSERT_TRUE(box);
     EXPECT_GT(box->red.width(), 0);
     jobs = cups.CompletedJobs().mid(before.size());
@@ -162,9 +162,9 @@ TEST(SendToPrinter, NoPrinterAtAllIsAFailure) {
     QTemporaryDir empty;
     ScopedCupsServer noCups(empty.filePath("none.sock"));
     ScopedDeliveryState state;
-    OutputImage = RedBitmap(5, 5);
+    state.Picture = RedBitmap(5, 5);
     QString why;
-    EXPECT_FALSE(SendToPrinter(why));
+    EXPECT_FALSE(SendToPrinter(state.Picture, why));
     EXPECT_EQ(why, QStringLiteral("No printer is installed"));
 }
 

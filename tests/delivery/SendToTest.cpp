@@ -19,7 +19,7 @@ class SendToTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        OutputImage = PatternBitmap(24, 16);
+        state.Picture = PatternBitmap(24, 16);
         Config.ShowMessage = true;
         Config.DstFilePath = folder.path() + u'/';
         Config.DstFileStub = QStringLiteral("shot");
@@ -59,7 +59,7 @@ TEST_F(SendToTest, DestinationsRunInTheFixedOrderAndFailuresDoNotStopTheRest) {
     Config.DstFTP = {}; // the settings check fails
     const TSendToDestinations all{D::destProgram, D::destPrinter, D::destFTP,
                                   D::destEmail,   D::destFile,    D::destClipboard};
-    EXPECT_TRUE(SendTo(all));
+    EXPECT_TRUE(SendTo(state.Picture, all));
     EXPECT_FALSE(Sending);
     EXPECT_EQ(ui.ToastTexts(),
               (QStringList{"Send to Clipboard", "Sent to File",
@@ -75,29 +75,29 @@ TEST_F(SendToTest, DestinationsRunInTheFixedOrderAndFailuresDoNotStopTheRest) {
 TEST_F(SendToTest, WithoutMessagesOnlyTheFtpToastAndFailuresOfTheFileShow) {
     Config.ShowMessage = false;
     Config.DstFTP = {};
-    EXPECT_TRUE(SendTo({D::destClipboard, D::destFile, D::destProgram}));
+    EXPECT_TRUE(SendTo(state.Picture, {D::destClipboard, D::destFile, D::destProgram}));
     EXPECT_TRUE(ui.toasts.empty());
 
-    EXPECT_TRUE(SendTo({D::destFTP}));
+    EXPECT_TRUE(SendTo(state.Picture, {D::destFTP}));
     EXPECT_EQ(ui.ToastTexts().first(), QStringLiteral("Sending to FTP..."));
     EXPECT_EQ(ui.ToastTexts().last(),
               QStringLiteral("Upload failed: The FTP settings are incomplete"));
 
     ui.toasts.clear();
     Config.DstFileMethod = TFileMethod::filePrompt; // the recorder cancels the dialog
-    EXPECT_TRUE(SendTo({D::destFile}));
+    EXPECT_TRUE(SendTo(state.Picture, {D::destFile}));
     EXPECT_EQ(ui.ToastTexts(), QStringList{"Cancelled"});
 }
 
 TEST_F(SendToTest, NothingToSendOrNothingChosenReturnsFalse) {
-    EXPECT_FALSE(SendTo({}));
+    EXPECT_FALSE(SendTo(state.Picture, {}));
     EXPECT_EQ(ui.messages, QStringList{"Please select at least one destination."});
     EXPECT_FALSE(Sending);
 
     ui.messages.clear();
-    OutputImage.SetSize(0, 0);
-    EXPECT_FALSE(SendTo({}));
-    EXPECT_FALSE(SendTo({D::destClipboard}));
+    state.Picture.SetSize(0, 0);
+    EXPECT_FALSE(SendTo(state.Picture, {}));
+    EXPECT_FALSE(SendTo(state.Picture, {D::destClipboard}));
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_TRUE(ui.toasts.empty());
 }
@@ -106,9 +106,9 @@ TEST_F(SendToTest, NothingToSendOrNothingChosenReturnsFalse) {
 TEST_F(SendToTest, SecondDispatchDuringTheFirstIsRefused) {
     int nested = -1;
     ui.onToast = [&](TNotifyForm*, const ToastState&) {
-        if (nested < 0) nested = SendTo({D::destFile}) ? 1 : 0;
+        if (nested < 0) nested = SendTo(state.Picture, {D::destFile}) ? 1 : 0;
     };
-    EXPECT_TRUE(SendTo({D::destClipboard}));
+    EXPECT_TRUE(SendTo(state.Picture, {D::destClipboard}));
     EXPECT_EQ(nested, 0);
     EXPECT_EQ(ui.ToastTexts(), QStringList{"Send to Clipboard"});
     EXPECT_TRUE(QDir(folder.path()).entryList({"*.png"}).isEmpty());
@@ -116,7 +116,7 @@ TEST_F(SendToTest, SecondDispatchDuringTheFirstIsRefused) {
 }
 
 TEST_F(SendToTest, ClipboardServesThePictureToOtherPrograms) {
-    ASSERT_TRUE(SendToClipboard());
+    ASSERT_TRUE(SendToClipboard(state.Picture));
     const auto png =
         RunServed(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", "image/png", "-o"});
     ASSERT_TRUE(png.has_value());
@@ -124,7 +124,7 @@ TEST_F(SendToTest, ClipboardServesThePictureToOtherPrograms) {
     ASSERT_EQ(back.size(), QSize(24, 16));
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 24; ++x)
-            ASSERT_EQ(back.pixel(x, y), OutputImage.Pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(back.pixel(x, y), state.Picture.Pixel(x, y)) << x << "," << y;
 }
 
 TEST_F(SendToTest, ProgramGetsTheShotPathAsOneArgument) {
@@ -134,7 +134,7 @@ TEST_F(SendToTest, ProgramGetsTheShotPathAsOneArgument) {
     ASSERT_TRUE(QDir().mkpath(odd));
     ScopedEnv env("XDG_RUNTIME_DIR", QFile::encodeName(odd));
     Config.ShowMessage = false;
-    ASSERT_TRUE(SendToProgram());
+    ASSERT_TRUE(SendToProgram(state.Picture));
     const QStringList call = ProgramCall();
     const QString shot = odd + QStringLiteral("/KaptoTemp/shot.bmp");
     EXPECT_EQ(call, (QStringList{"1", shot}));
@@ -150,7 +150,7 @@ TEST_F(SendToTest, AFailureToastSaysWhyAndStaysAtLeastFourSeconds) {
     ui.onToast = [&](TNotifyForm*, const ToastState&) {
         if (!sinceShown.isValid()) sinceShown.start();
     };
-    EXPECT_TRUE(SendTo({D::destPrinter}));
+    EXPECT_TRUE(SendTo(state.Picture, {D::destPrinter}));
     EXPECT_EQ(ui.ToastTexts(), QStringList{"No printer is installed"});
     EXPECT_TRUE(ui.toasts.front().error);
     ASSERT_TRUE(sinceShown.isValid());
@@ -159,7 +159,7 @@ TEST_F(SendToTest, AFailureToastSaysWhyAndStaysAtLeastFourSeconds) {
 
 TEST_F(SendToTest, MissingProgramIsReported) {
     Config.DstProgramFilename = folder.filePath(QStringLiteral("no-such-program"));
-    EXPECT_TRUE(SendTo({D::destProgram}));
+    EXPECT_TRUE(SendTo(state.Picture, {D::destProgram}));
     EXPECT_EQ(ui.messages, QStringList{"The program file does not exist."});
     EXPECT_EQ(ui.ToastTexts(), QStringList{"The program file does not exist"});
     EXPECT_TRUE(ui.toasts.front().error);

@@ -3,8 +3,8 @@
 // after each test, environment variables set for one scope, and waiting for files
 // and processes while the event loop keeps running (WaitFor).
 
-#include "core/SharedImages.h"
 #include "core/UConfiguration.h"
+#include "gfx/Bitmap32.h"
 #include "support/TestWindows.h"
 
 #include <functional>
@@ -39,18 +39,16 @@ private:
     std::optional<QByteArray> FOld;
 };
 
-// Keeps Config and OutputImage as they were before the test.
+// Keeps Config as it was before the test, and holds the picture the test sends.
 class ScopedDeliveryState {
 public:
-    ScopedDeliveryState() : FConfig(Config), FOutput(OutputImage) {}
-    ~ScopedDeliveryState() {
-        Config = FConfig;
-        OutputImage = FOutput;
-    }
+    ScopedDeliveryState() : FConfig(Config) {}
+    ~ScopedDeliveryState() { Config = FConfig; }
+
+    Bitmap32 Picture;
 
 private:
     TConfiguration FConfig;
-    Bitmap32 FOutput;
 };
 
 // A picture whose pixels differ from row to row and column to column, opaque.

@@ -31,7 +31,7 @@ using Kind = FtpTestServer::Kind;
 class UploadToFtpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        OutputImage = PatternBitmap(64, 48);
+        state.Picture = PatternBitmap(64, 48);
         Config.ShowMessage = false;
         Config.DstFTPStub = QStringLiteral("shot");
         Config.DstFTPFileMethod = TFTPFileMethod::fileFTPFixed;
@@ -65,7 +65,7 @@ protected:
         }
         return *server;
     }
-    void Send() { EXPECT_TRUE(SendTo({TSendToDestination::destFTP})); }
+    void Send() { EXPECT_TRUE(SendTo(state.Picture, {TSendToDestination::destFTP})); }
     QStringList ServerFiles() const {
         return QDir(server->LocalPath(QString())).entryList(QDir::Files | QDir::Hidden);
     }
@@ -271,7 +271,7 @@ TEST_F(UploadToFtpTest, FailuresAreShownAndEndInUploadFailed) {
 
 TEST_F(UploadToFtpTest, ServerKilledDuringTheStoreFailsTheUpload) {
     Serve(Kind::Pyftpd, true, {.throttle = 20000});
-    OutputImage = NoiseBitmap(300, 300);
+    state.Picture = NoiseBitmap(300, 300);
     bool killed = false;
     ui.onToast = [&](TNotifyForm*, const ToastState& s) {
         if (s.text == QLatin1String("Uploading...") && !killed) {
@@ -287,7 +287,7 @@ TEST_F(UploadToFtpTest, ServerKilledDuringTheStoreFailsTheUpload) {
 
 TEST_F(UploadToFtpTest, ClickOnTheToastDuringTheStoreCancelsQuietly) {
     Serve(Kind::Pyftpd, true, {.throttle = 20000});
-    OutputImage = NoiseBitmap(300, 300); // many seconds at this speed
+    state.Picture = NoiseBitmap(300, 300); // many seconds at this speed
     bool clicked = false;
     ui.onToast = [&](TNotifyForm* form, const ToastState& s) {
         if (s.text != QLatin1String("Uploading...") || clicked) return;

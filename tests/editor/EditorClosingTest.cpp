@@ -163,10 +163,10 @@ TEST_F(EditorClosing, UndoAndRedoButtonsFollowTheHistory) {
 // The editor's window destroyed by another client of the display: the opening ends
 // as a close does, and the next opening gets a window of its own.
 TEST(EditorLoss, AWindowDestroyedByAnotherClientCountsAsClosed) {
-    SetUpSharedShot();
+    TCapture capture = SetUpPipelineShot();
     QPointer<TEditorForm> first;
     bool ended = false;
-    const int result = OpenEditor([&](TEditorForm& form) {
+    const int result = OpenEditor(capture, [&](TEditorForm& form) {
         first = &form;
         TForeignXClient other;
         ASSERT_TRUE(other.DestroyWindow(form.winId()));
@@ -177,9 +177,10 @@ TEST(EditorLoss, AWindowDestroyedByAnotherClientCountsAsClosed) {
     EXPECT_TRUE(first.isNull()); // it cannot be shown again
 
     bool shown = false;
-    EXPECT_EQ(OpenEditor([&](TEditorForm& form) {
-                  shown = form.isVisible() && form.Shot()->View()->isVisible();
-              }),
+    EXPECT_EQ(OpenEditor(capture,
+                         [&](TEditorForm& form) {
+                             shown = form.isVisible() && form.Shot()->View()->isVisible();
+                         }),
               TEditorForm::mrClosed);
     EXPECT_TRUE(shown);
 }
@@ -201,10 +202,10 @@ int UnparentedFrames() {
 // from a handler of the main loop, which the chain does not return to. Each opening's
 // frames must go with it.
 TEST(EditorChain, ThirtyShotsWithASelectedObjectKeepMemoryFlat) {
-    SetUpSharedShot();
-    const auto shots = [](int count) {
+    TCapture capture = SetUpPipelineShot();
+    const auto shots = [&](int count) {
         for (int i = 0; i < count; ++i)
-            OpenEditor([](TEditorForm& form) {
+            OpenEditor(capture, [](TEditorForm& form) {
                 TShot& shot = *form.Shot();
                 shot.FAddToolID = 2;
                 TToolBase* shape = shot.AddTool(100, 100); // selected, its frame shown

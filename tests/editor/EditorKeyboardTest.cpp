@@ -94,11 +94,11 @@ TEST_F(EditorKeyboard, FocusedButtonsShowItAndTakeSpaceAndEnter) {
     EXPECT_EQ(Form->Interaction()->Gesture().ToolId(), 1);
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(Form->btFile)->state().checkable);
 
-    OutputImage.SetSize(0, 0);
+    Output.SetSize(0, 0);
     Form->btClipboard->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(WaitFor([&] { return Form->btClipboard->hasFocus(); }));
     Xdo({"key", "Return"});
-    EXPECT_TRUE(WaitFor([&] { return OutputImage.Width() == 560; }));
+    EXPECT_TRUE(WaitFor([&] { return Output.Width() == 560; }));
     Xdo({"key", "Escape"}); // keeps its meaning: the editor stays
     QTest::qWait(100);
     EXPECT_TRUE(Form->isVisible());
@@ -253,14 +253,14 @@ TEST_F(EditorKeyboard, TheWheelZoomsAboutThePointer) {
 // A shot larger than the window opens whole; one that fits opens at 100 %. The view
 // keeps fitting while the window grows, until the user zooms.
 TEST(EditorZoom, AShotLargerThanTheViewOpensAtFit) {
-    SetUpSharedShot();
+    TCapture capture = SetUpPipelineShot();
     Config.EditorWidth = 780;
     Config.EditorHeight = 570;
     Config.EditorWindowState = TWindowState::wsNormal;
-    ScreenImage.SetSize(1920, 1080);
-    ScreenImage.Clear(0xFF336699);
-    CaptureRect = {0, 0, 1920, 1080};
-    OpenEditor([](TEditorForm& form) {
+    capture.Screen.SetSize(1920, 1080);
+    capture.Screen.Clear(0xFF336699);
+    capture.Rect = {0, 0, 1920, 1080};
+    OpenEditor(capture, [](TEditorForm& form) {
         TShot& shot = *form.Shot();
         EXPECT_TRUE(shot.FitMode());
         EXPECT_LT(shot.Scale(), 0.5);
@@ -272,8 +272,8 @@ TEST(EditorZoom, AShotLargerThanTheViewOpensAtFit) {
         EXPECT_TRUE(WaitFor([&] { return shot.Scale() > small; }));
         EXPECT_TRUE(ShowsAll(shot));
     });
-    CaptureRect = {40, 30, 600, 370};
-    OpenEditor([](TEditorForm& form) { EXPECT_DOUBLE_EQ(form.Shot()->Scale(), 1.0); });
+    capture.Rect = {40, 30, 600, 370};
+    OpenEditor(capture, [](TEditorForm& form) { EXPECT_DOUBLE_EQ(form.Shot()->Scale(), 1.0); });
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "support/TestWindows.h"
 
 #include "controls/ToolBtn.h"
-#include "core/SharedImages.h"
+#include "core/TCapture.h"
 #include "core/UConfiguration.h"
 #include "delivery/USendTo.h"
 #include "editor/ShotInteraction.h"
@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <QApplication>
 #include <QProcess>
@@ -30,25 +31,24 @@ void Xdo(const QStringList& args) {
     QTest::qWait(60);
 }
 
-// The shared images and settings of a shot the pipeline would hand the editor: a
-// 640 x 400 screen with a 560 x 340 capture, no enhancement, no toast.
-inline void SetUpSharedShot() {
+// The capture and settings of a shot the pipeline would hand the editor: a 640 x 400
+// screen with a 560 x 340 capture, no enhancement, no toast.
+inline TCapture SetUpPipelineShot() {
     SetGeneralDefaults(Config);
     SetEditorDefaults(Config);
     Config.ShowMessage = false;
     Config.Enhance = {};
-    ScreenImage.SetSize(640, 400);
-    ScreenImage.Clear(0xFF336699);
-    CaptureRect = {40, 30, 600, 370};
-    CursorImage.SetSize(12, 12);
-    CursorImage.Clear(0xFFFF00FF);
-    CursorPos = {100, 100};
+    Bitmap32 screen(640, 400);
+    screen.Clear(0xFF336699);
+    Bitmap32 cursor(12, 12);
+    cursor.Clear(0xFFFF00FF);
+    return TCapture(std::move(screen), std::move(cursor), {100, 100}, {40, 30, 600, 370});
 }
 
 // Runs one opening of the editor as the pipeline does: act gets the editor once it is
 // on the screen, then the editor is closed (what act changed is let go without the
 // question). Returns Execute's result.
-inline int OpenEditor(const std::function<void(TEditorForm&)>& act) {
+inline int OpenEditor(TCapture& capture, const std::function<void(TEditorForm&)>& act) {
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
         auto* form = qobject_cast<TEditorForm*>(QApplication::activeModalWidget());
@@ -61,7 +61,7 @@ inline int OpenEditor(const std::function<void(TEditorForm&)>& act) {
         }
     });
     driver.start(50);
-    return TEditorForm::Execute();
+    return TEditorForm::Execute(capture, Config);
 }
 
 class EditorWindow : public ::testing::Test {
@@ -90,8 +90,10 @@ protected:
         in.Source = {&Screen, &Capture, &Shot};
         in.CursorImage = &Cursor;
         in.CursorPos = {100, 100};
-        in.OutputImage = &OutputImage;
-        in.SendTo = [](TSendToDestinations d) { return SendTo(d); };
+        in.OutputImage = &Output;
+        in.SendTo = [](const Bitmap32& picture, TSendToDestinations d) {
+            return SendTo(picture, d);
+        };
         Form = std::make_unique<TEditorForm>(in);
         Form->Prepare();
         Form->show();
@@ -131,7 +133,7 @@ protected:
     }
 
     TConfiguration Config;
-    Bitmap32 Screen, Shot, Cursor;
+    Bitmap32 Screen, Shot, Cursor, Output;
     TRect Capture;
     std::unique_ptr<TEditorForm> Form;
 };

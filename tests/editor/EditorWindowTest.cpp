@@ -5,7 +5,7 @@
 
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
-#include "core/SharedImages.h"
+#include "core/TCapture.h"
 #include "delivery/USendTo.h"
 #include "editor/ShotInteraction.h"
 #include "editor/UEditor.h"
@@ -148,9 +148,7 @@ TEST_F(EditorWindow, IncludeCursorAffectsTheNextSendOnly) {
     const TFloatPoint at{100 - 40 + 3, 100 - 30 + 3}; // inside the cursor, shot coordinates
     Form->SendCanvas(TSendToDestination::destClipboard);
     const TRect canvas = View().GetCanvasRect();
-    auto pixel = [&] {
-        return OutputImage.ScanLine(int(at.Y) - canvas.Top)[int(at.X) - canvas.Left];
-    };
+    auto pixel = [&] { return Output.ScanLine(int(at.Y) - canvas.Top)[int(at.X) - canvas.Left]; };
     EXPECT_EQ(pixel(), 0xFFFF00FFu);
     TShotFrame* frame = Form->CurrentShotFrame();
     frame->btCursor->SetDown(false);
@@ -313,7 +311,7 @@ TEST_F(EditorWindow, ClickedToolButtonArmsAlsoWhenReleased) {
 // window does: its stored size or state, a new shot at 100 %, an empty history, no
 // tool armed, nothing selected and the shot's own frame in the panel.
 TEST(EditorReopen, EachOpeningHasItsStoredGeometryAndANewShot) {
-    SetUpSharedShot();
+    TCapture capture = SetUpPipelineShot();
     const struct {
         TWindowState State;
         int Width, Height; // stored; 0: none
@@ -332,7 +330,7 @@ TEST(EditorReopen, EachOpeningHasItsStoredGeometryAndANewShot) {
         Config.EditorWidth = o.Width;
         Config.EditorHeight = o.Height;
         const bool takeAgain = o.Width == 820; // that one ends with "Take Screen Shot"
-        const int result = OpenEditor([&](TEditorForm& form) {
+        const int result = OpenEditor(capture, [&](TEditorForm& form) {
             if (!window) window = &form;
             EXPECT_EQ(&form, window.data());
             if (o.Expected.isEmpty()) {

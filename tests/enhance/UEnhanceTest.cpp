@@ -1,6 +1,6 @@
 #include "enhance/UEnhance.h"
 
-#include "core/SharedImages.h"
+#include "core/TCapture.h"
 #include "enhance/EdgeEffect.h"
 #include "enhance/EnhanceTestUtil.h"
 
@@ -405,24 +405,23 @@ TEST(Enhance, CursorIsStampedAtItsCapturePositionAndClipped) {
     EXPECT_EQ(shot.Pixel(2, 39), 0xFF000000u);
 }
 
-TEST(Enhance, GlobalFormsUseTheSharedImagesAndConfig) {
+TEST(Enhance, ACaptureBecomesTheShotWithConfig) {
     const TConfiguration saved = Config;
     Config = PlainConfig();
     Config.Enhance = {TEnhanceStyle::ehEdgeEffect};
     Config.EdgeEfffectBorderSize = 2;
-    ScreenImage = RandomBitmap(64, 48, 9, true);
-    CaptureRect = {4, 4, 36, 28};
-    EnhanceShot();
-    EXPECT_EQ(ShotImage.Width(), 36);
-    EXPECT_EQ(ShotImage.Height(), 28);
+    Bitmap32 cursor(2, 2);
+    cursor.Clear(0xFF00FF00);
+    TCapture capture(RandomBitmap(64, 48, 9, true), cursor, {10, 10}, {4, 4, 36, 28});
+    Bitmap32 shot;
+    EnhanceShot(capture.Screen, capture.Rect, Config, shot);
+    EXPECT_EQ(shot.Width(), 36);
+    EXPECT_EQ(shot.Height(), 28);
     int l, r, t, b;
     GetEdgeMargins(l, r, t, b);
     EXPECT_EQ(l, 2);
-    CursorImage.SetSize(2, 2);
-    CursorImage.Clear(0xFF00FF00);
-    CursorPos = {10, 10};
-    DrawCursorOnShot();
-    EXPECT_EQ(ShotImage.Pixel(6, 6), 0xFF00FF00u);
+    DrawCursorOnShot(capture.Cursor, capture.CursorPos, capture.Rect, shot);
+    EXPECT_EQ(shot.Pixel(6, 6), 0xFF00FF00u);
     Config = saved;
 }
 

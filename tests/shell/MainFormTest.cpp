@@ -2,7 +2,7 @@
 
 #include "controls/ToolBtn.h"
 #include "controls/TreeView32.h"
-#include "core/SharedImages.h"
+#include "core/TCapture.h"
 #include "core/UCommon.h"
 #include "delivery/ModalDriver.h"
 #include "delivery/UMessage.h"
@@ -295,13 +295,11 @@ TEST_F(MainForm, ResetToDefaultShowsActivateAndRegistersCtrlF1Again) {
 
 TEST_F(MainForm, TheResendButtonAppearsOnceAShotExists) {
     Create();
-    ShotImage = Bitmap32();
     Form->UpdateAfterShot();
     EXPECT_TRUE(Form->btResendShot->isHidden());
-    ShotImage.SetSize(4, 3);
+    Form->LastCapture() = TCapture(Bitmap32(4, 3), Bitmap32(), {0, 0}, {0, 0, 4, 3});
     Form->UpdateAfterShot();
     EXPECT_FALSE(Form->btResendShot->isHidden());
-    ShotImage = Bitmap32();
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "controls/ToolBtn.h"
 #include "controls/TreeView32.h"
 #include "core/ConfigLayout.h"
-#include "core/SharedImages.h"
 #include "delivery/ModalDriver.h"
 #include "shell/AnnotationPage.h"
 #include "shell/CapturePage.h"

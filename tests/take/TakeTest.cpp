@@ -40,13 +40,6 @@ protected:
         // Away from the test windows unless a test puts it on one.
         QCursor::setPos(5, 5);
     }
-    void TearDown() override {
-        ScreenImage = screen;
-        CursorImage = cursor;
-        CaptureRect = rect;
-        CursorPos = pos;
-        ShotImage = shot;
-    }
     QImage Written(int number) const {
         return QImage(folder.filePath(QStringLiteral("shot-%1.png").arg(number)), "PNG")
             .convertToFormat(QImage::Format_RGB32);
@@ -54,9 +47,7 @@ protected:
     int FileCount() const { return int(QDir(folder.path()).entryList(QDir::Files).size()); }
 
     ScopedDeliveryState state;
-    Bitmap32 screen = ScreenImage, cursor = CursorImage, shot = ShotImage;
-    TRect rect = CaptureRect;
-    TPoint pos = CursorPos;
+    TCapture last; // what the main window keeps for "Re-send last capture"
     QTemporaryDir folder;
 };
 
@@ -64,13 +55,13 @@ TEST_F(TakeTest, DesktopShotIsTheWholeScreenInAFile) {
     TColorWindow red(Qt::red, QRect(100, 120, 200, 150));
     ASSERT_TRUE(red.ShowAndWait());
     QTest::qWait(100);
-    TakeScreenShot(false);
+    TakeScreenShot(false, last, Config);
     const QImage file = Written(1);
     const TRect root = CapturePlatform().VirtualScreen();
     ASSERT_EQ(file.size(), QSize(root.Width(), root.Height()));
-    EXPECT_EQ(CaptureRect.Right, root.Width());
+    EXPECT_EQ(last.Rect.Right, root.Width());
     EXPECT_EQ(file.pixel(200, 195), qRgb(255, 0, 0));
-    EXPECT_EQ(file.pixel(99, 195), ScreenImage.Pixel(99, 195) | 0xFF000000u);
+    EXPECT_EQ(file.pixel(99, 195), last.Screen.Pixel(99, 195) | 0xFF000000u);
 }
 
 TEST_F(TakeTest, ActiveWindowShotIsTheWindowWithItsFrame) {
@@ -80,7 +71,7 @@ TEST_F(TakeTest, ActiveWindowShotIsTheWindowWithItsFrame) {
     ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == green.winId(); }));
     TRect bounds;
     ASSERT_TRUE(GetWindowBounds(green.winId(), bounds));
-    TakeScreenShot(true);
+    TakeScreenShot(true, last, Config);
     const QImage file = Written(1);
     ASSERT_EQ(file.size(), QSize(bounds.Width(), bounds.Height()));
     EXPECT_GT(bounds.Height(), 160) << "the frame is part of the shot";
@@ -88,11 +79,11 @@ TEST_F(TakeTest, ActiveWindowShotIsTheWindowWithItsFrame) {
 }
 
 // Counts the shot's pixels under the grabbed cursor that are not the window's red.
-int CoveredPixels(const QImage& file) {
+int CoveredPixels(const TCapture& capture, const QImage& file) {
     int count = 0;
-    for (int y = 0; y < CursorImage.Height(); ++y)
-        for (int x = 0; x < CursorImage.Width(); ++x) {
-            const int sx = CursorPos.X + x, sy = CursorPos.Y + y;
+    for (int y = 0; y < capture.Cursor.Height(); ++y)
+        for (int x = 0; x < capture.Cursor.Width(); ++x) {
+            const int sx = capture.CursorPos.X + x, sy = capture.CursorPos.Y + y;
             if (file.valid(sx, sy) && file.pixel(sx, sy) != qRgb(255, 0, 0)) ++count;
         }
     return count;
@@ -105,26 +96,26 @@ TEST_F(TakeTest, CursorIsStampedOnlyWhenIncluded) {
     ASSERT_TRUE(WaitFor([] { return QCursor::pos() == QPoint(200, 200); }));
     QTest::qWait(100);
 
-    TakeScreenShot(false);
+    TakeScreenShot(false, last, Config);
     bool visible = false;
-    for (int y = 0; y < CursorImage.Height(); ++y)
-        for (int x = 0; x < CursorImage.Width(); ++x)
-            visible = visible || (CursorImage.Pixel(x, y) >> 24) > 128;
+    for (int y = 0; y < last.Cursor.Height(); ++y)
+        for (int x = 0; x < last.Cursor.Width(); ++x)
+            visible = visible || (last.Cursor.Pixel(x, y) >> 24) > 128;
     if (!visible) GTEST_SKIP() << "the X server shows no cursor picture";
-    EXPECT_EQ(CoveredPixels(Written(1)), 0);
+    EXPECT_EQ(CoveredPixels(last, Written(1)), 0);
 
     Config.IncludeCursor = true;
-    TakeScreenShot(false);
-    EXPECT_GT(CoveredPixels(Written(2)), 10);
+    TakeScreenShot(false, last, Config);
+    EXPECT_GT(CoveredPixels(last, Written(2)), 10);
 }
 
 TEST_F(TakeTest, ResendAppliesChangedEnhancementsToTheKeptCapture) {
     TColorWindow red(Qt::red, QRect(100, 100, 300, 300));
     ASSERT_TRUE(red.ShowAndWait());
     QTest::qWait(100);
-    TakeScreenShot(false);
-    CaptureRect = {150, 150, 250, 230}; // as the editor's capture-area buttons would
-    ProcessShot();
+    TakeScreenShot(false, last, Config);
+    last.Rect = {150, 150, 250, 230}; // as the editor's capture-area buttons would
+    ProcessShot(last, Config);
     EXPECT_EQ(Written(2).size(), QSize(100, 80));
 
     Config.Enhance = {TEnhanceStyle::ehEdgeEffect};
@@ -133,7 +124,7 @@ TEST_F(TakeTest, ResendAppliesChangedEnhancementsToTheKeptCapture) {
     Config.EdgeEfffectBorderSize = 1;
     Config.EdgeEfffectShadow = true;
     Config.EdgeEfffectBackground = 0xFFFFFF;
-    ProcessShot();
+    ProcessShot(last, Config);
     const QImage enhanced = Written(3);
     EXPECT_EQ(enhanced.size(), QSize(100 + 12, 80 + 12)) << "6 pixels of margin on each side";
     EXPECT_EQ(enhanced.pixel(50, 40), qRgb(255, 0, 0)) << "the same capture inside";
@@ -162,24 +153,24 @@ TEST_F(TakeTest, InteractiveShotSendsThePickAndACancelKeepsThePreviousCapture) {
         MoveTo(f, {220, 200}, Qt::LeftButton);
         Release(f, {220, 200});
     });
-    TakeInteractiveShot();
+    TakeInteractiveShot(last, Config);
     ASSERT_EQ(FileCount(), 1);
     const QImage picked = Written(1);
     EXPECT_NEAR(picked.width(), 100, 1);
     EXPECT_NEAR(picked.height(), 70, 1);
     EXPECT_EQ(picked.pixel(50, 35), qRgb(255, 0, 0));
 
-    const TRect kept = CaptureRect;
-    const Bitmap32 keptScreen = ScreenImage;
+    const TRect kept = last.Rect;
+    const Bitmap32 keptScreen = last.Screen;
     drive([](TCaptureForm&) {}); // Escape at once
-    TakeInteractiveShot();
+    TakeInteractiveShot(last, Config);
     EXPECT_EQ(FileCount(), 1) << "nothing sent";
-    EXPECT_EQ(CaptureRect.Left, kept.Left);
-    EXPECT_EQ(CaptureRect.Right, kept.Right);
-    EXPECT_EQ(std::memcmp(ScreenImage.Bits(), keptScreen.Bits(),
+    EXPECT_EQ(last.Rect.Left, kept.Left);
+    EXPECT_EQ(last.Rect.Right, kept.Right);
+    EXPECT_EQ(std::memcmp(last.Screen.Bits(), keptScreen.Bits(),
                           std::size_t(keptScreen.Width()) * keptScreen.Height() * 4),
               0);
-    ProcessShot(); // the re-send still has the earlier pick
+    ProcessShot(last, Config); // the re-send still has the earlier pick
     EXPECT_EQ(Written(2).size(), picked.size());
 }
 
@@ -193,8 +184,8 @@ TEST_F(TakeTest, EditorTakesTheNextShotInALoopAndSendsFromItsButtons) {
     Config.ShowEditor = true;
     Config.EditorWidth = 700;
     Config.EditorHeight = 500;
-    GrabDesktop(ScreenImage);
-    CaptureRect = {120, 120, 220, 200};
+    GrabDesktop(last.Screen);
+    last.Rect = {120, 120, 220, 200};
     int editors = 0, overlays = 0;
     // The window last acted on: the editor's window serves every opening, the
     // overlays come and go in between.
@@ -222,11 +213,11 @@ TEST_F(TakeTest, EditorTakesTheNextShotInALoopAndSendsFromItsButtons) {
         }
     });
     driver.start(50);
-    ProcessShot();
+    ProcessShot(last, Config);
     driver.stop();
     EXPECT_EQ(editors, 3);
     EXPECT_EQ(overlays, 2);
-    EXPECT_EQ(CaptureRect, (TRect{150, 150, 250, 230}));
+    EXPECT_EQ(last.Rect, (TRect{150, 150, 250, 230}));
     ASSERT_EQ(FileCount(), 1);
     EXPECT_EQ(Written(1).size(), QSize(100, 80));
     EXPECT_EQ(Written(1).pixel(50, 40), qRgb(255, 0, 0));
@@ -255,24 +246,24 @@ protected:
 };
 
 TEST_F(FakeTakeTest, AFailedGrabKeepsTheCaptureForResending) {
-    TakeScreenShot(false);
+    TakeScreenShot(false, last, Config);
     ASSERT_EQ(FileCount(), 1);
-    const Bitmap32 keptScreen = ScreenImage;
-    const TRect keptRect = CaptureRect;
-    const TPoint keptPos = CursorPos;
+    const Bitmap32 keptScreen = last.Screen;
+    const TRect keptRect = last.Rect;
+    const TPoint keptPos = last.CursorPos;
 
     fake.GrabFails = true;
     fake.Pointer = {150, 80};
     for (const bool activeWindow : {false, true}) {
-        TakeScreenShot(activeWindow);
+        TakeScreenShot(activeWindow, last, Config);
         EXPECT_EQ(FileCount(), 1) << "nothing sent";
-        EXPECT_FALSE(ShotImage.Empty()) << "Re-send last capture stays offered";
-        EXPECT_EQ(CaptureRect, keptRect);
-        EXPECT_EQ(CursorPos, keptPos);
-        ASSERT_EQ(ScreenImage.Width(), keptScreen.Width());
-        EXPECT_EQ(std::memcmp(ScreenImage.Bits(), keptScreen.Bits(), 200 * 100 * 4), 0);
+        EXPECT_FALSE(last.Empty()) << "Re-send last capture stays offered";
+        EXPECT_EQ(last.Rect, keptRect);
+        EXPECT_EQ(last.CursorPos, keptPos);
+        ASSERT_EQ(last.Screen.Width(), keptScreen.Width());
+        EXPECT_EQ(std::memcmp(last.Screen.Bits(), keptScreen.Bits(), 200 * 100 * 4), 0);
     }
-    ProcessShot();
+    ProcessShot(last, Config);
     EXPECT_EQ(Written(2), Written(1));
 }
 
@@ -280,14 +271,14 @@ TEST_F(FakeTakeTest, AFailedGrabKeepsTheCaptureForResending) {
 // screen shows of the window, and a window wholly off the screen gives no shot.
 TEST_F(FakeTakeTest, AnActiveWindowShotIsCutToTheScreen) {
     fake.Windows[7].Bounds = {150, -20, 150 + 10300, -20 + 10200};
-    TakeScreenShot(true);
-    EXPECT_EQ(CaptureRect, (TRect{150, 0, 200, 100}));
+    TakeScreenShot(true, last, Config);
+    EXPECT_EQ(last.Rect, (TRect{150, 0, 200, 100}));
     EXPECT_EQ(Written(1).size(), QSize(50, 100));
 
     fake.Windows[7].Bounds = {200, 0, 400, 100};
-    TakeScreenShot(true);
+    TakeScreenShot(true, last, Config);
     EXPECT_EQ(FileCount(), 1);
-    EXPECT_EQ(CaptureRect, (TRect{150, 0, 200, 100})) << "the capture is kept";
+    EXPECT_EQ(last.Rect, (TRect{150, 0, 200, 100})) << "the capture is kept";
 }
 
 // Where the desktop cannot tell which window is active, the window shot says so and
