@@ -5,7 +5,7 @@
 #include "core/UConfiguration.h"
 #include "delivery/UMessage.h"
 #include "delivery/USendTo.h"
-#include "editor/UEditor.h"
+#include "editor/window/UEditor.h"
 #include "enhance/UEnhance.h"
 #include "platform/UScreenGrab.h"
 

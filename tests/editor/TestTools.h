@@ -3,9 +3,9 @@
 // rectangle (or, with points, a thick line) with a frame that edits its colour.
 
 #include "core/UConfiguration.h"
-#include "editor/ToolFrame.h"
-#include "editor/ToolHost.h"
-#include "editor/UToolBase.h"
+#include "editor/frames/ToolFrame.h"
+#include "editor/view/ToolHost.h"
+#include "editor/tools/UToolBase.h"
 
 #include <QObject>
 #include <QPainter>

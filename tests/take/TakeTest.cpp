@@ -3,7 +3,7 @@
 #include "capture/OverlayDriver.h"
 #include "controls/ToolBtn.h"
 #include "delivery/TestEnv.h"
-#include "editor/UEditor.h"
+#include "editor/window/UEditor.h"
 #include "platform/UScreenGrab.h"
 #include "support/FakePlatform.h"
 #include "take/UTake.h"
