@@ -57,10 +57,11 @@ TToolBtn* MakeFootButton(QWidget* AParent, int AIndex, const QString& AGlyph,
 
 } // namespace
 
-TMainForm::TMainForm(std::unique_ptr<GlobalHotkeys> AHotkeys)
+TMainForm::TMainForm(std::unique_ptr<GlobalHotkeys> AHotkeys, TKeyedSettings AKeyed)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
-      FHotkeys(AHotkeys ? std::move(AHotkeys) : GlobalHotkeys::Create()) {
+      FHotkeys(AHotkeys ? std::move(AHotkeys) : GlobalHotkeys::Create()),
+      FKeyedSettings(std::move(AKeyed)) {
     setWindowTitle(QStringLiteral("Kapto - Options"));
     setFixedSize(635, 530);
     QFont font(QStringLiteral("Tahoma"));

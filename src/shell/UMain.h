@@ -8,6 +8,7 @@
 // UMainHotkeys.cpp (with the socket commands), UMainTray.cpp and UMainOptions.cpp (tree and pages).
 
 #include "core/Commands.h"
+#include "core/KeyedSettings.h"
 #include "gfx/Bitmap32List.h"
 #include "platform/GlobalHotkeys.h"
 
@@ -46,7 +47,9 @@ class TMainForm : public QWidget {
     Q_OBJECT
 public:
     // The hotkey service is the X11 one unless a test hands in another.
-    explicit TMainForm(std::unique_ptr<GlobalHotkeys> AHotkeys = nullptr);
+    // AKeyed: the settings of kapto.conf as loaded (defaults when none is given).
+    explicit TMainForm(std::unique_ptr<GlobalHotkeys> AHotkeys = nullptr,
+                       TKeyedSettings AKeyed = {});
     ~TMainForm() override;
 
     static constexpr int kPageCount = 14;
@@ -66,6 +69,9 @@ public:
     QByteArray AnswerRequest(const QByteArray& ALine);
     // Copies back into the controls what a shot may have changed.
     void UpdateAfterShot();
+    // The settings beyond config.dat, read and written by the program's edge.
+    const TKeyedSettings& KeyedSettings() const { return FKeyedSettings; }
+    TKeyedSettings& KeyedSettings() { return FKeyedSettings; }
 
     // Options: the tree's checks and the controls from Config, and back.
     void LoadControlsFromConfig();
@@ -174,6 +180,7 @@ private:
     void ShotCommand(TCommandVerb AVerb);
 
     std::unique_ptr<GlobalHotkeys> FHotkeys;
+    TKeyedSettings FKeyedSettings;
     int PopupMenuTag = 0;
     // A command's shot is queued and has not started yet.
     bool FCommandPending = false;

@@ -6,6 +6,7 @@
 
 #include "core/CommandLine.h"
 #include "core/ConfigFile.h"
+#include "core/KeyedSettings.h"
 #include "core/SharedImages.h"
 #include "core/UCommon.h"
 #include "core/UConfiguration.h"
@@ -31,6 +32,8 @@ namespace {
 
 // Set while the settings are loaded and not yet written back by main.
 bool SettingsInUse = false;
+// The keyed settings the running window holds, while it lives.
+const TKeyedSettings* KeyedInUse = nullptr;
 
 // How long the end of the program waits for the keyring to take the last passwords.
 constexpr int kKeyringWaitMs = 1000;
@@ -39,8 +42,9 @@ constexpr int kKeyringWaitMs = 1000;
 // prompting, and waiting for it must not put the settings at risk. The file holds no
 // password. The passwords were queued when they were changed; the wait for the last
 // ones is bounded, and runs no event loop, so no queued work can open a window in it.
-void SaveSettings() {
+void SaveSettings(const TKeyedSettings* keyed) {
     SaveConfiguration(Config);
+    if (keyed) SaveKeyedSettings(*keyed);
     TPasswordStore::SavePasswords(Config);
     TPasswordStore::Flush(kKeyringWaitMs);
 }
@@ -49,7 +53,9 @@ void SaveSettings() {
 // loop; the settings are written here then. The keyring is left alone: it may be
 // gone with the session, and the file never holds passwords anyway.
 void SaveSettingsAtExit() {
-    if (SettingsInUse) SaveConfiguration(Config);
+    if (!SettingsInUse) return;
+    SaveConfiguration(Config);
+    if (KeyedInUse) SaveKeyedSettings(*KeyedInUse);
 }
 
 // The process-wide state of the shot pipeline that is not made statically.
@@ -116,7 +122,12 @@ int main(int argc, char** argv) {
         SetGeneralDefaults(Config);
         SetEditorDefaults(Config);
     }
-    const QString loadNotice = DescribeConfigLoad(load);
+    TKeyedSettings keyed;
+    const TKeyedLoadState keyedLoad = LoadKeyedSettings(keyed);
+    QString loadNotice = DescribeConfigLoad(load);
+    const QString keyedNotice = DescribeKeyedLoad(keyedLoad);
+    if (!keyedNotice.isEmpty())
+        loadNotice = loadNotice.isEmpty() ? keyedNotice : loadNotice + QLatin1Char(' ') + keyedNotice;
     SettingsInUse = true;
     std::atexit(SaveSettingsAtExit);
 
@@ -125,10 +136,11 @@ int main(int argc, char** argv) {
             AddRecipientToHistory(Config);
             AddServerToHistory(Config);
         }
-        SaveSettings();
+        SaveSettings(form ? &form->KeyedSettings() : nullptr);
     });
     try {
-        form = std::make_unique<TMainForm>();
+        form = std::make_unique<TMainForm>(nullptr, std::move(keyed));
+        KeyedInUse = &form->KeyedSettings();
         instance.Serve(kMaxRequestBytes,
                        [&](const QByteArray& line) { return form->AnswerRequest(line); });
         if (!loadNotice.isEmpty()) {
@@ -146,8 +158,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Kapto: unexpected error\n");
         result = 1;
     }
-    SaveSettings();
+    SaveSettings(KeyedInUse);
     SettingsInUse = false;
+    KeyedInUse = nullptr;
     form.reset();
     FinalizeModules();
     return result;

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include <QFile>
+
 namespace {
 const char* const kVars[3] = {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"};
 
@@ -147,4 +149,14 @@ TConfiguration WithoutPasswords(TConfiguration c) {
     for (TFTP& f : c.DstFTPLast)
         f.Password.clear();
     return c;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }

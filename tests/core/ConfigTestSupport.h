@@ -28,6 +28,10 @@ private:
     std::optional<QByteArray> FSaved[3];
 };
 
+// A whole file's bytes (empty when it cannot be read), and a whole file written.
+QByteArray ReadAll(const QString& path);
+bool WriteAll(const QString& path, const QByteArray& data);
+
 // Every string non-empty and distinct (some with characters outside the basic
 // plane), every number, set and enumeration non-zero, every Boolean true, passwords
 // included.

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -179,9 +180,17 @@ TEST_F(Commands, DesktopToTheRunningProgramActsLikePrint) {
 }
 
 // With no program running, a command starts it first; quit ends it with the
-// settings written.
+// settings written: config.dat, and kapto.conf with the keys it held that this
+// version does not know.
 TEST_F(Commands, ACommandStartsTheProgramAndQuitEndsItWithTheSettingsSaved) {
     ASSERT_EQ(Box.ResidentPid(), 0);
+    const QString keyedFile = QFileInfo(Box.ConfigFile()).absolutePath() + "/kapto.conf";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(keyedFile).absolutePath()));
+    {
+        QFile planted(keyedFile);
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+        planted.write("[Future]\nThing=42\n");
+    }
     TKaptoSandbox::TRun run = Box.Command({QStringLiteral("desktop")});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     ASSERT_TRUE(Box.WaitForShot(1, nullptr));
@@ -189,10 +198,14 @@ TEST_F(Commands, ACommandStartsTheProgramAndQuitEndsItWithTheSettingsSaved) {
     ASSERT_NE(resident, 0);
 
     ASSERT_TRUE(QFile::remove(Box.ConfigFile()));
+    ASSERT_TRUE(QFile::remove(keyedFile));
     run = Box.Command({QStringLiteral("quit")});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     EXPECT_TRUE(WaitFor([&] { return ::kill(pid_t(resident), 0) != 0; }, 10000));
     EXPECT_TRUE(QFile::exists(Box.ConfigFile()));
+    QFile keyed(keyedFile);
+    ASSERT_TRUE(keyed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(keyed.readAll().contains("Thing=42"));
     // Quitting a program that does not run has nothing left to do.
     EXPECT_EQ(Box.Command({QStringLiteral("quit")}).ExitCode, 0);
 }
