@@ -28,7 +28,7 @@ public:
         FColor = config.ShapeToolFillColor;
         FShadowEnable = config.ShapeToolShadowEnable;
     }
-    TToolKind Kind() const override { return FKind; }
+    const TToolDescriptor& Descriptor() const override { return *FindTool(FKind); }
     int SequenceNumber() const override { return FNumber; }
     void SetSequenceNumber(int n) override {
         FNumber = n;

@@ -11,7 +11,7 @@ void ReopenSequenceNumber(TLayerCollection& layers, const TToolBase* back) {
     const int number = back->SequenceNumber();
     for (int i = 0; i < layers.Count(); ++i) {
         auto* t = dynamic_cast<TToolBase*>(layers.Items(i));
-        if (t && t != back && t->Kind() == TToolKind::tkSequence && t->SequenceNumber() >= number) {
+        if (t && t != back && t->Descriptor().Numbered && t->SequenceNumber() >= number) {
             t->SetSequenceNumber(t->SequenceNumber() + 1);
             t->Changed();
         }
@@ -45,7 +45,7 @@ void TEditorCommand::redo() {
 
 TAddObjectCommand::TAddObjectCommand(TShot& shot, TToolBase* object)
     : TEditorCommand(shot, QStringLiteral("Add")), FObject(object), FIndex(object->Index()),
-      FAwaitsText(object->Kind() == TToolKind::tkText) {}
+      FAwaitsText(object->Descriptor().EditsContent) {}
 
 TAddObjectCommand::~TAddObjectCommand() = default;
 
@@ -74,13 +74,13 @@ TDeleteObjectCommand::~TDeleteObjectCommand() = default;
 
 void TDeleteObjectCommand::Apply() {
     FRemoved = Remove(FShot, FObject, FIndex);
-    if (FObject->Kind() == TToolKind::tkSequence)
+    if (FObject->Descriptor().Numbered)
         FShot.RenumberSequences(FObject->SequenceNumber());
 }
 
 void TDeleteObjectCommand::Revert() {
     if (!FRemoved) return;
-    if (FObject->Kind() == TToolKind::tkSequence) ReopenSequenceNumber(FShot.Layers(), FObject);
+    if (FObject->Descriptor().Numbered) ReopenSequenceNumber(FShot.Layers(), FObject);
     PutBack(FShot, FRemoved, FIndex);
 }
 

@@ -69,7 +69,7 @@ void FlattenCanvas(const Bitmap32& shot, TLayerCollection& layers, const TRect& 
 int HighestBlurIndex(const TLayerCollection& layers) {
     int highest = -1;
     ForEachTool(layers, [&](const TToolBase& tool, int i) {
-        if (tool.Kind() == TToolKind::tkBlur) highest = i;
+        if (tool.Descriptor().KeptBelow) highest = i;
     });
     return highest;
 }
@@ -91,7 +91,7 @@ int ArrangedIndex(TArrangeCommand command, int index, int count, int highestBlur
 int NextSequenceNumber(const TLayerCollection& layers) {
     int highest = 0;
     ForEachTool(layers, [&](const TToolBase& tool, int) {
-        if (tool.Kind() == TToolKind::tkSequence)
+        if (tool.Descriptor().Numbered)
             highest = std::max(highest, tool.SequenceNumber());
     });
     return highest + 1;
@@ -100,7 +100,7 @@ int NextSequenceNumber(const TLayerCollection& layers) {
 void RenumberSequences(TLayerCollection& layers, int deleted) {
     for (int i = 0; i < layers.Count(); ++i) {
         auto* tool = dynamic_cast<TToolBase*>(layers.Items(i));
-        if (!tool || tool->Kind() != TToolKind::tkSequence) continue;
+        if (!tool || !tool->Descriptor().Numbered) continue;
         if (tool->SequenceNumber() > deleted) {
             tool->SetSequenceNumber(tool->SequenceNumber() - 1);
             tool->Changed();

@@ -49,6 +49,10 @@ void TToolBase::PrepareShadow() {
     Changed();
 }
 
+void TToolBase::DrawOut(const TFloatRect& dragRect, TFloatPoint) {
+    SetLocation(dragRect);
+}
+
 void TToolBase::ShowProp() {
     if (const TToolHost* host = GetHost()) ClearPropertiesPanel(host->PropertiesPanel());
 }

@@ -14,6 +14,7 @@
 // so the change can become one step of an undo history; RestoreStyle puts such a
 // snapshot back without touching the defaults.
 
+#include "editor/tools/ToolDescriptor.h"
 #include "gfx/BitmapLayer.h"
 
 #include <memory>
@@ -22,16 +23,6 @@
 struct TConfiguration;
 class TToolFrame;
 class TToolHost;
-
-// The tool ids (the editor's tool buttons carry them), 0 for the cursor object.
-enum class TToolKind {
-    tkCursor = 0,
-    tkArrow = 1,
-    tkShape = 2,
-    tkSequence = 3,
-    tkText = 4,
-    tkBlur = 5
-};
 
 class TToolBase : public TBitmapLayer {
 public:
@@ -43,7 +34,9 @@ public:
     explicit TToolBase(TConfiguration& config);
     ~TToolBase() override;
 
-    virtual TToolKind Kind() const = 0;
+    // The tool the object belongs to.
+    virtual const TToolDescriptor& Descriptor() const = 0;
+    TToolKind Kind() const { return Descriptor().Kind; }
     // Re-renders Bitmap (and, through PrepareShadow, the shadow) from the fields.
     virtual void PrepareBitmap();
     // Re-renders FShadow from Bitmap: the silhouette in the shadow colour, blurred.
@@ -53,6 +46,12 @@ public:
 
     // Objects drawn from points (FPoints) derive their location from them.
     virtual void CalculateLocation() {}
+    // The add-tool gesture drew the object out to bitmap point to: dragRect spans the
+    // press and to. Sets the location; objects drawn from points move their own.
+    virtual void DrawOut(const TFloatRect& dragRect, TFloatPoint to);
+    // Opens the editing of the object's content (a text box's words); nothing for
+    // objects without one.
+    virtual void EditContent() {}
     // The numbered marker's number (0 for other objects).
     virtual int SequenceNumber() const { return 0; }
     virtual void SetSequenceNumber(int number) { (void)number; }

@@ -5,7 +5,6 @@
 #include "editor/window/UShotFrame.h"
 #include "editor/window/UShotInfo.h"
 #include "editor/tools/cursor/UToolCursor.h"
-#include "editor/tools/text/UToolText.h"
 #include "platform/CursorTable.h"
 
 #include <cmath>
@@ -47,9 +46,7 @@ TShotInteraction::TShotInteraction(TShot& shot)
     view->OnKeyUp = [this](const TKeyArgs& a) { return KeyUp(a); };
     view->OnOutOfMemory = [this] { GestureFailed(); };
     shot.OnLayerMouseDown = [this](TCustomLayer* l, const TMouseArgs& a) { LayerMouseDown(l, a); };
-    shot.SelLayer()->OnEditText = [](TToolBase* text) {
-        if (auto* t = dynamic_cast<TToolText*>(text)) t->EditText();
-    };
+    shot.SelLayer()->OnEditText = [](TToolBase* object) { object->EditContent(); };
 
     FObjectMenu->setAccessibleName(QStringLiteral("Object"));
     for (const TMenuEntry& e : kObjectMenu) {
@@ -148,12 +145,7 @@ void TShotInteraction::MouseMove(const TMouseArgs& args, TCustomLayer* layer) {
         if (!object) return;
         const TFloatPoint p = FShot.ControlToBitmap({double(args.X), double(args.Y)});
         object->Changed();
-        if (object->Kind() == TToolKind::tkArrow && object->FPoints.size() == 2) {
-            object->FPoints[1] = p;
-            object->CalculateLocation();
-        } else {
-            object->SetLocation(FGesture.DragRect(int(std::lround(p.X)), int(std::lround(p.Y))));
-        }
+        object->DrawOut(FGesture.DragRect(int(std::lround(p.X)), int(std::lround(p.Y))), p);
         FShot.UpdateSelLayer();
         object->PrepareBitmap();
         object->Changed();
@@ -233,7 +225,7 @@ void TShotInteraction::EndAddTool() {
         return;
     }
     if (OnObjectAdded) OnObjectAdded(object);
-    if (object->Kind() == TToolKind::tkText) static_cast<TToolText*>(object)->EditText();
+    object->EditContent();
 }
 
 void TShotInteraction::LayerMouseDown(TCustomLayer* layer, const TMouseArgs& args) {

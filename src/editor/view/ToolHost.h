@@ -8,6 +8,7 @@
 #include <QString>
 
 class QWidget;
+class TKeyedSettings;
 
 class TToolHost {
 public:
@@ -20,6 +21,9 @@ public:
     virtual const Bitmap32& ShotBitmap() const = 0;
     // Re-fits the selection frame to the selected object.
     virtual void UpdateSelLayer() = 0;
+    // The defaults of the tools the configuration record has no room for, read and
+    // kept by the editor's window; null: the tools' own defaults, not kept.
+    virtual TKeyedSettings* ToolSettings() const { return nullptr; }
 
     // The user changed the style of one object in its frame, or "Apply To All" the
     // style of the objects it reached; each change holds the style before. property

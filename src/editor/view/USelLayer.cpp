@@ -44,7 +44,7 @@ TDragState TSelLayer::DragStateAt(int x, int y) {
 
 void TSelLayer::MouseDown(const TMouseArgs& args) {
     TToolBase* child = ChildTool();
-    if (args.DoubleClick && child && child->Kind() == TToolKind::tkText) {
+    if (args.DoubleClick && child && child->Descriptor().EditsContent) {
         if (OnEditText) OnEditText(child);
         return;
     }

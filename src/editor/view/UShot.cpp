@@ -3,12 +3,7 @@
 #include "core/UConfiguration.h"
 #include "editor/frames/ToolFrame.h"
 #include "editor/window/UShotInfo.h"
-#include "editor/tools/arrow/UToolArrow.h"
-#include "editor/tools/blur/UToolBlur.h"
 #include "editor/tools/cursor/UToolCursor.h"
-#include "editor/tools/marker/UToolSequence.h"
-#include "editor/tools/shape/UToolShape.h"
-#include "editor/tools/text/UToolText.h"
 #include "enhance/EdgeEffect.h"
 #include "enhance/UEnhance.h"
 #include "platform/CursorTable.h"
@@ -20,21 +15,6 @@
 #include <QScrollBar>
 
 namespace {
-// The tool cursors, numbered by tool id, with their hot spots (the cross's centre).
-struct TCursorPicture {
-    int Number;
-    const char* Path;
-    int HotX, HotY;
-};
-constexpr TCursorPicture kCursors[] = {
-    {TShot::PanCursor, ":/editor/pan.png", 15, 15},
-    {1, ":/editor/arrow.png", 7, 7},
-    {2, ":/editor/shape.png", 7, 7},
-    {3, ":/editor/sequence.png", 7, 7},
-    {4, ":/editor/text.png", 7, 7},
-    {5, ":/editor/blur.png", 7, 7},
-};
-
 bool IsOpaque(const Bitmap32& b) {
     for (int y = 0; y < b.Height(); ++y) {
         const TColor32* p = b.ScanLine(y);
@@ -56,8 +36,12 @@ TShot::TShot(QWidget* parent, QWidget* panelProp, TConfiguration& config)
     SetHFrameEx(FShotInfoFrame);
     SetBorder(true, BorderWidth, BorderColor);
     View()->SetResampler(TResampler::rsNearest); // the draft look: repaints stay cheap
-    for (const TCursorPicture& c : kCursors)
-        RegisterCursor(c.Number, QString::fromLatin1(c.Path), c.HotX, c.HotY);
+    RegisterCursor(PanCursor, QStringLiteral(":/editor/pan.png"), 15, 15);
+    // The tool cursors, numbered by tool id.
+    for (const TToolDescriptor* tool : ToolDescriptors())
+        if (*tool->Cursor)
+            RegisterCursor(int(tool->Kind), QString::fromLatin1(tool->Cursor), tool->CursorHotX,
+                           tool->CursorHotY);
     View()->SetViewCursor(ScreenCursor(PanCursor));
     View()->OnPaintBackground = [this](Bitmap32& buffer, const TRect& clip) {
         PaintShotBackground(buffer, clip);
@@ -87,37 +71,17 @@ void TShot::Adopt(TToolBase* object) {
     object->OnMouseDown = [this](TCustomLayer* layer, const TMouseArgs& args) {
         if (OnLayerMouseDown) OnLayerMouseDown(layer, args);
     };
-    if (object->Kind() == TToolKind::tkBlur) object->SendToBack();
+    if (object->Descriptor().KeptBelow) object->SendToBack();
 }
 
 TToolBase* TShot::AddTool(int x, int y) {
     const TFloatRect at{double(x), double(y), double(x), double(y)};
     TToolBase* object = nullptr;
-    switch (TToolKind(FAddToolID)) {
-    case TToolKind::tkArrow: {
-        auto* arrow = AddObject<TToolArrow>();
-        arrow->FPoints = {{double(x), double(y)}, {double(x), double(y)}};
-        arrow->CalculateLocation();
-        object = arrow;
-        break;
-    }
-    case TToolKind::tkShape:
-        object = AddObject<TToolShape>();
-        break;
-    case TToolKind::tkSequence: {
-        auto* marker = AddObject<TToolSequence>();
-        marker->FNumber = NextSequenceNumber();
-        object = marker;
-        break;
-    }
-    case TToolKind::tkText:
-        object = AddObject<TToolText>();
-        break;
-    case TToolKind::tkBlur:
-        object = AddObject<TToolBlur>();
-        break;
-    default:
-        break;
+    const TToolDescriptor* tool = FindTool(FAddToolID);
+    if (tool && tool->Create) {
+        object = static_cast<TToolBase*>(
+            Layers().Insert(Layers().Count(), tool->Create(FConfig, Layers(), {at.Left, at.Top})));
+        Adopt(object);
     }
     if (object) {
         // Set first: a picture that cannot be made leaves it to the gesture to drop.
@@ -247,7 +211,7 @@ bool TShot::CanDeleteSelected() const {
 
 void TShot::DeleteSelected() {
     if (!CanDeleteSelected()) return;
-    if (FSelection->Kind() == TToolKind::tkSequence)
+    if (FSelection->Descriptor().Numbered)
         RenumberSequences(FSelection->SequenceNumber());
     const int index = FSelection->Index();
     SetSelection(nullptr);
@@ -296,7 +260,7 @@ void TShot::RenumberSequences(int deletedNumber) {
 }
 
 void TShot::ArrangeSelection(TArrangeCommand command) {
-    if (!FSelection || FSelection->Kind() == TToolKind::tkBlur) return;
+    if (!FSelection || FSelection->Descriptor().KeptBelow) return;
     const int to =
         ArrangedIndex(command, FSelection->Index(), Layers().Count(), HighestBlurIndex(Layers()));
     FSelection->SetIndex(to);
@@ -323,7 +287,7 @@ const Bitmap32& TShot::ShotBitmap() const {
 void TShot::RenderAfterGeometry(TToolBase* child) {
     const TFloatRect& l = child->Location();
     // A blurred area shows what lies under it; others re-render when resized.
-    if (child->Kind() == TToolKind::tkBlur || RoundHalfEven(l.Width()) != child->Bitmap().Width() ||
+    if (child->Descriptor().RendersOnMove || RoundHalfEven(l.Width()) != child->Bitmap().Width() ||
         RoundHalfEven(l.Height()) != child->Bitmap().Height()) {
         child->PrepareBitmap();
         child->Changed();

@@ -25,7 +25,7 @@ class TShot : public TScrollImageView, public TToolHost {
     Q_OBJECT
 public:
     // Numbers of the view's cursors in the cursor table; the tool cursors use the
-    // tool ids 1 to 5.
+    // tools' ids.
     static constexpr int PanCursor = 998;
     static constexpr int BorderWidth = 3;
     static constexpr TColor32 BorderColor = 0xFF4A4A4A;
@@ -102,10 +102,14 @@ public:
     void RenumberSequences(int deletedNumber);
     void ArrangeSelection(TArrangeCommand command);
 
+    // The tools' defaults beyond the record (may be null); the caller keeps them.
+    void SetToolSettings(TKeyedSettings* settings) { FToolSettings = settings; }
+
     // TToolHost
     QWidget* PropertiesPanel() const override { return FPanelProp; }
     bool IgnoresShadowOf(const TToolBase* object) const override;
     const Bitmap32& ShotBitmap() const override;
+    TKeyedSettings* ToolSettings() const override { return FToolSettings; }
     void StyleChanged(std::vector<TStyleChange> changes, int property) override;
     void TextEdited(TToolBase* text, const QString& before) override;
 
@@ -136,6 +140,7 @@ private:
     void RenderAfterGeometry(TToolBase* object);
 
     TConfiguration& FConfig;
+    TKeyedSettings* FToolSettings = nullptr;
     QWidget* FPanelProp;
     TShotInfoFrame* FShotInfoFrame;
     TSelLayer* FSelLayer;

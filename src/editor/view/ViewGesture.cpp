@@ -21,7 +21,8 @@ TViewGesture::TPress TViewGesture::Press(Qt::MouseButton button, bool doubleClic
         FPressX = bx;
         FPressY = by;
         // A marker is placed by the click alone: it stays armed until the release.
-        if (FToolId != int(TToolKind::tkSequence)) FState = TGestureState::gsDragging;
+        const TToolDescriptor* tool = FindTool(FToolId);
+        if (!tool || tool->Gesture == TToolGesture::tgDrag) FState = TGestureState::gsDragging;
         return TPress::prAddTool;
     }
     if (FState == TGestureState::gsDragging) return TPress::prNone;
@@ -59,17 +60,8 @@ bool TViewGesture::Release(Qt::MouseButton button) {
 
 bool KeepsNewObject(TToolKind kind, const TFloatRect& location,
                     const std::vector<TFloatPoint>& points) {
-    switch (kind) {
-    case TToolKind::tkSequence:
-    case TToolKind::tkCursor:
-        return true;
-    case TToolKind::tkArrow:
-        if (points.size() < 2) return false;
-        return !(std::abs(points[0].X - points[1].X) < MinNewObjectSize &&
-                 std::abs(points[0].Y - points[1].Y) < MinNewObjectSize);
-    default:
-        return location.Width() >= MinNewObjectSize && location.Height() >= MinNewObjectSize;
-    }
+    const TToolDescriptor* tool = FindTool(kind);
+    return tool && tool->Keeps ? tool->Keeps(location, points) : KeepsBySize(location, points);
 }
 
 double WheelZoom(double scale, int wheelDelta) {
@@ -83,7 +75,8 @@ double WheelZoom(double scale, int wheelDelta) {
 TObjectMenuRules ObjectMenuRules(bool hasSelection, bool canDelete, TToolKind kind) {
     TObjectMenuRules r;
     r.Delete = hasSelection && canDelete;
-    r.Arrange = hasSelection && kind != TToolKind::tkBlur;
+    const TToolDescriptor* tool = FindTool(kind);
+    r.Arrange = hasSelection && !(tool && tool->KeptBelow);
     return r;
 }
 
@@ -164,7 +157,7 @@ bool ResizesByMouse(const TToolBase& object) {
 
 int ToolForKey(int key, Qt::KeyboardModifiers modifiers) {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
-    for (int i = 0; i < int(std::size(ToolKeys)); ++i)
-        if (key == ToolKeys[i]) return i + 1;
+    for (const TToolDescriptor* tool : ToolDescriptors())
+        if (tool->InColumn() && key == tool->Key) return int(tool->Kind);
     return 0;
 }

@@ -51,12 +51,7 @@ private:
     int FPanX = 0, FPanY = 0;     // viewport, pan
 };
 
-// The smallest object the add-tool gesture keeps, in location units.
-constexpr int MinNewObjectSize = 10;
-
-// Whether the object just dragged out stays: an arrow whose end points lie 10 units
-// apart in at least one direction, a marker always, any other object 10 units or more
-// in both directions.
+// Whether the object just dragged out stays, by its tool's rule.
 bool KeepsNewObject(TToolKind kind, const TFloatRect& location,
                     const std::vector<TFloatPoint>& points);
 
@@ -64,7 +59,7 @@ bool KeepsNewObject(TToolKind kind, const TFloatRect& location,
 double WheelZoom(double scale, int wheelDelta);
 
 // The object menu's enabling: "Delete" for deletable selections, the four arrangement
-// entries for any selection but a blurred area.
+// entries for any selection but one kept below the others.
 struct TObjectMenuRules {
     bool Delete = false;
     bool Arrange = false;
@@ -85,9 +80,7 @@ TFloatRect NudgeForKey(const TFloatRect& location, int key, Qt::KeyboardModifier
 // for an object drawn from points, by moving a point. The keyboard resizes only these.
 bool ResizesByMouse(const TToolBase& object);
 
-// The keys that arm the tools while the view has the focus, by tool id (1 to 5), and
-// the key that shows or hides the cursor object.
-constexpr Qt::Key ToolKeys[] = {Qt::Key_A, Qt::Key_S, Qt::Key_N, Qt::Key_T, Qt::Key_B};
+// The key that shows or hides the cursor object.
 constexpr Qt::Key CursorKey = Qt::Key_C;
-// The tool id a key press arms (without Ctrl, Alt or Meta), or 0.
+// The tool id a key press arms (without Ctrl, Alt or Meta) by the tools' keys, or 0.
 int ToolForKey(int key, Qt::KeyboardModifiers modifiers);

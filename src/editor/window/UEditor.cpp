@@ -1,10 +1,12 @@
 #include "editor/window/UEditor.h"
 
 #include "controls/ToolBtn.h"
+#include "core/KeyedSettings.h"
 #include "core/SharedImages.h"
 #include "delivery/USendTo.h"
 #include "editor/document/EditorUndo.h"
 #include "editor/view/ShotInteraction.h"
+#include "editor/tools/ToolDescriptor.h"
 #include "editor/view/UShot.h"
 #include "editor/tools/cursor/UToolCursor.h"
 #include "editor/tools/text/UToolText.h"
@@ -16,6 +18,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -45,10 +48,6 @@ constexpr TSendToDestination kSendDest[] = {
     TSendToDestination::destClipboard, TSendToDestination::destFile,
     TSendToDestination::destEmail,     TSendToDestination::destFTP,
     TSendToDestination::destPrinter,   TSendToDestination::destProgram,
-};
-constexpr TButtonInfo kToolButtons[] = {
-    {"tool-arrow", "Arrow", "A"}, {"tool-shape", "Shape", "S"}, {"tool-sequence", "Sequence", "N"},
-    {"tool-text", "Text", "T"},   {"tool-blur", "Blur", "B"},
 };
 
 TToolBtn* MakeBtn(QWidget* parent, const TButtonInfo& info, int x, int y, int w, int h) {
@@ -90,6 +89,17 @@ QFrame* MakeLine(QWidget* parent, QFrame::Shape shape, const QRect& r) {
     return line;
 }
 
+// Writes the tool defaults this opening changed into the file as it is now, so that
+// what another window stored meanwhile stays.
+void StoreToolSettings(const TKeyedSettings& opened, const TKeyedSettings& now) {
+    if (opened == now) return;
+    TKeyedSettings file;
+    LoadKeyedSettings(file);
+    for (auto it = now.Values().cbegin(); it != now.Values().cend(); ++it)
+        if (opened.Values().value(it.key()) != it.value())
+            file.SetText(it.key(), it.value().toString());
+    SaveKeyedSettings(file);
+}
 } // namespace
 
 int TEditorForm::Execute() {
@@ -100,6 +110,10 @@ int TEditorForm::Execute() {
     input.CursorPos = CursorPos;
     input.OutputImage = &OutputImage;
     input.SendTo = [](TSendToDestinations d) { return SendTo(d); };
+    TKeyedSettings toolSettings;
+    LoadKeyedSettings(toolSettings);
+    const TKeyedSettings opened = toolSettings;
+    input.ToolSettings = &toolSettings;
     QPointer<TEditorForm>& kept = KeptEditor();
     // A window destroyed by another program cannot be shown again.
     if (kept && kept->WindowGone()) delete kept.data();
@@ -116,6 +130,7 @@ int TEditorForm::Execute() {
     form.hide(); // exec also returns when the application quits
     form.StoreWindowState();
     form.ReleaseShot();
+    StoreToolSettings(opened, toolSettings);
     const int result = form.Tag();
     if (form.WindowGone()) delete kept.data();
     return result;
@@ -211,6 +226,7 @@ void TEditorForm::CreateShot() {
 
 void TEditorForm::ReleaseShot() {
     if (!FShot) return;
+    FShot->SetToolSettings(nullptr);
     FShotFrame = nullptr;
     FUndo->clear(); // removed objects it holds go while their view still exists
     FKeptPicture = std::move(FShot->Bitmap());
@@ -252,18 +268,22 @@ void TEditorForm::BuildToolColumn(QWidget* column) {
     auto* label1 = new QLabel(QStringLiteral("Tools"), column);
     label1->move(5, 8);
     MakeLine(column, QFrame::HLine, {3, 24, 32, 2});
-    for (int i = 0; i < 5; ++i) {
-        TToolBtn* b = MakeBtn(column, kToolButtons[i], 3, 30 + 33 * i, 30, 27);
+    for (const TToolDescriptor* tool : ToolDescriptors()) {
+        if (!tool->InColumn()) continue;
+        const QByteArray key = QKeySequence(tool->Key).toString().toLatin1();
+        const int row = int(ToolBtn.size());
+        TToolBtn* b =
+            MakeBtn(column, {tool->Glyph, tool->Name, key.constData()}, 3, 30 + 33 * row, 30, 27);
         b->SetGroupIndex(1);
         b->SetAllowAllUp(true);
-        b->Tag = i + 1;
+        b->Tag = int(tool->Kind);
         b->OnClick = [this](TToolBtn* sender) { ToolBtn5Click(sender); };
         // A double click keeps the tool armed from object to object.
         b->OnDblClick = [this](TToolBtn* sender) {
             sender->SetDown(true);
             FInteraction->ArmTool(sender->Tag, true);
         };
-        ToolBtn[i] = b;
+        ToolBtn.push_back(b);
     }
 }
 
@@ -280,6 +300,7 @@ void TEditorForm::Prepare() {
     ReleaseToolButtons();
     FTag = mrClosed;
     TShotSource& s = FInput.Source;
+    FShot->SetToolSettings(FInput.ToolSettings);
     FShot->LoadImage(*s.Screen, *s.CaptureRect, *s.Shot);
     if (FInput.CursorImage)
         FShot->SetCursorParams(*FInput.CursorImage, FInput.CursorPos.X, FInput.CursorPos.Y);
@@ -413,7 +434,10 @@ void TEditorForm::ConnectHistory() {
         FUndo->push(new TGeometryCommand(*FShot, object, {location, points},
                                          {object->Location(), object->FPoints}));
     };
-    FInteraction->OnToolKey = [this](int toolId) { ToolBtn[toolId - 1]->SetDown(true); };
+    FInteraction->OnToolKey = [this](int toolId) {
+        for (TToolBtn* b : ToolBtn)
+            if (b->Tag == toolId) b->SetDown(true);
+    };
     FInteraction->OnCursorVisibleChanged = [this](bool visible) {
         FUndo->push(new TCursorVisibleCommand(*FShot, visible));
     };

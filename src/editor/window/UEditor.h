@@ -20,11 +20,13 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QDialog>
 #include <QPointer>
 
 class QLabel;
+class TKeyedSettings;
 class QUndoStack;
 class TShot;
 class TShotInteraction;
@@ -34,6 +36,9 @@ class TWindowGoneWatch;
 // What one opening of the editor works on.
 struct TEditorInput {
     TConfiguration* Config = nullptr;
+    // The tools' defaults beyond the record, kept across openings; null: the tools'
+    // own defaults, not kept.
+    TKeyedSettings* ToolSettings = nullptr;
     TShotSource Source; // screen, capture rectangle, shot
     const Bitmap32* CursorImage = nullptr;
     TPoint CursorPos;
@@ -100,7 +105,7 @@ public:
     TToolBtn* btProgram;
     TToolBtn* btUndo;
     TToolBtn* btRedo;
-    TToolBtn* ToolBtn[5]; // arrow, shape, sequence, text, blur (tags 1 to 5)
+    std::vector<TToolBtn*> ToolBtn; // the tool column, tagged with the tools' ids
     QWidget* pShot;
     QWidget* pShotProp;
 

@@ -71,7 +71,7 @@ TEST_F(EditorKeyboard, TabWalksTopRowToolsViewAndPropertiesInOrder) {
         areas << Area(*Form, w);
     EXPECT_TRUE(std::is_sorted(areas.begin(), areas.end())) << areas.size();
     EXPECT_EQ(areas.count(0), 7); // Undo and Redo are disabled: nothing to undo yet
-    EXPECT_EQ(areas.count(1), 5);
+    EXPECT_EQ(areas.count(1), int(Form->ToolBtn.size()));
     EXPECT_TRUE(cycle.contains(View().View()));
     EXPECT_GE(areas.count(3), 1);
     EXPECT_EQ(areas.count(-1), 0);

@@ -18,6 +18,11 @@ void TToolArrow::CalculateLocation() {
     SetLocation(ArrowLocation(FPoints[0], FPoints[1], ArrowMargin(Style())));
 }
 
+void TToolArrow::DrawOut(const TFloatRect&, TFloatPoint to) {
+    FPoints[1] = to;
+    CalculateLocation();
+}
+
 void TToolArrow::PrepareBitmap() {
     // A larger head may need more room than the location has.
     if (!(ArrowLocation(FPoints[0], FPoints[1], ArrowMargin(Style())) == Location()))

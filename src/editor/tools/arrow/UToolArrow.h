@@ -10,18 +10,22 @@
 #include "editor/tools/UToolBase.h"
 #include "editor/drawing/ArrowGeometry.h"
 
+const TToolDescriptor& ArrowTool();
+
 class TToolArrow : public TToolBase {
 public:
     // Starts from the configuration's arrow defaults, from (0, 0) to (100, 100).
     explicit TToolArrow(TConfiguration& config);
 
-    TToolKind Kind() const override { return TToolKind::tkArrow; }
+    const TToolDescriptor& Descriptor() const override { return ArrowTool(); }
     void PrepareBitmap() override;
     void ShowProp() override;
 
     // Sets the location from the two points (the view moves points, then calls this
     // and PrepareBitmap).
     void CalculateLocation() override;
+    // Drawn out from the press: the end point follows the pointer.
+    void DrawOut(const TFloatRect& dragRect, TFloatPoint to) override;
 
     TArrowStyle Style() const { return {FColor, FLineSize, FArrowSize, FOpacity, FStyle}; }
     void SetColor(TColor32 color);

@@ -8,6 +8,8 @@
 #include "editor/tools/UToolBase.h"
 #include "enhance/G32_WConvolution.h"
 
+const TToolDescriptor& BlurTool();
+
 class TToolBlur : public TToolBase {
 public:
     static const TConvolutionKernel& Kernel();
@@ -15,7 +17,7 @@ public:
 
     explicit TToolBlur(TConfiguration& config);
 
-    TToolKind Kind() const override { return TToolKind::tkBlur; }
+    const TToolDescriptor& Descriptor() const override { return BlurTool(); }
     void PrepareBitmap() override;
     void ShowProp() override;
 

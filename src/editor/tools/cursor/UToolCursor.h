@@ -5,11 +5,13 @@
 
 #include "editor/tools/UToolBase.h"
 
+const TToolDescriptor& CursorTool();
+
 class TToolCursor : public TToolBase {
 public:
     explicit TToolCursor(TConfiguration& config);
 
-    TToolKind Kind() const override { return TToolKind::tkCursor; }
+    const TToolDescriptor& Descriptor() const override { return CursorTool(); }
     // The picture is loaded from outside: only the shadow follows it.
     void PrepareBitmap() override;
     void ShowProp() override;

@@ -10,6 +10,8 @@
 #include "editor/tools/UToolBase.h"
 #include "editor/drawing/ToolFont.h"
 
+const TToolDescriptor& MarkerTool();
+
 class TToolSequence : public TToolBase {
 public:
     // The margin between the number and the border.
@@ -17,7 +19,7 @@ public:
 
     explicit TToolSequence(TConfiguration& config);
 
-    TToolKind Kind() const override { return TToolKind::tkSequence; }
+    const TToolDescriptor& Descriptor() const override { return MarkerTool(); }
     void PrepareBitmap() override;
     void ShowProp() override;
     int SequenceNumber() const override { return FNumber; }

@@ -10,12 +10,14 @@
 #include "editor/tools/UToolBase.h"
 #include "editor/drawing/ToolFigure.h"
 
+const TToolDescriptor& ShapeTool();
+
 class TToolShape : public TToolBase {
 public:
     // Starts from the configuration's shape defaults; the view sets the location.
     explicit TToolShape(TConfiguration& config);
 
-    TToolKind Kind() const override { return TToolKind::tkShape; }
+    const TToolDescriptor& Descriptor() const override { return ShapeTool(); }
     void PrepareBitmap() override;
     void ShowProp() override;
 

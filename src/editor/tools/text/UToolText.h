@@ -12,6 +12,8 @@
 
 #include <QRectF>
 
+const TToolDescriptor& TextTool();
+
 class TToolText : public TToolBase {
 public:
     // The text a new box shows until it is edited.
@@ -19,12 +21,13 @@ public:
 
     explicit TToolText(TConfiguration& config);
 
-    TToolKind Kind() const override { return TToolKind::tkText; }
+    const TToolDescriptor& Descriptor() const override { return TextTool(); }
     void PrepareBitmap() override;
     void ShowProp() override;
 
     // Opens the text editor on this box (modal).
     void EditText();
+    void EditContent() override { EditText(); }
 
     TToolFont Font() const { return {FFontName, FFontStyle, FFontSize}; }
     // Where the text is laid out in a width x height picture: inside the frame, the
