@@ -7,6 +7,7 @@ const TToolDescriptor& MarkerTool();
 const TToolDescriptor& TextTool();
 const TToolDescriptor& BlurTool();
 const TToolDescriptor& CursorTool();
+const TToolDescriptor& PenTool();
 
 const std::vector<const TToolDescriptor*>& ToolDescriptors() {
     // clang-format off
@@ -16,6 +17,7 @@ const std::vector<const TToolDescriptor*>& ToolDescriptors() {
         &MarkerTool(),
         &TextTool(),
         &BlurTool(),
+        &PenTool(),
         &CursorTool(),
     };
     // clang-format on
