@@ -8,6 +8,7 @@ const TToolDescriptor& TextTool();
 const TToolDescriptor& BlurTool();
 const TToolDescriptor& CursorTool();
 const TToolDescriptor& PenTool();
+const TToolDescriptor& HighlighterTool();
 
 const std::vector<const TToolDescriptor*>& ToolDescriptors() {
     // clang-format off
@@ -18,6 +19,7 @@ const std::vector<const TToolDescriptor*>& ToolDescriptors() {
         &TextTool(),
         &BlurTool(),
         &PenTool(),
+        &HighlighterTool(),
         &CursorTool(),
     };
     // clang-format on
