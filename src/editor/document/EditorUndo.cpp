@@ -74,8 +74,7 @@ TDeleteObjectCommand::~TDeleteObjectCommand() = default;
 
 void TDeleteObjectCommand::Apply() {
     FRemoved = Remove(FShot, FObject, FIndex);
-    if (FObject->Descriptor().Numbered)
-        FShot.RenumberSequences(FObject->SequenceNumber());
+    if (FObject->Descriptor().Numbered) FShot.RenumberSequences(FObject->SequenceNumber());
 }
 
 void TDeleteObjectCommand::Revert() {

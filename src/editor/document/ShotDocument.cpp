@@ -91,8 +91,7 @@ int ArrangedIndex(TArrangeCommand command, int index, int count, int highestBlur
 int NextSequenceNumber(const TLayerCollection& layers) {
     int highest = 0;
     ForEachTool(layers, [&](const TToolBase& tool, int) {
-        if (tool.Descriptor().Numbered)
-            highest = std::max(highest, tool.SequenceNumber());
+        if (tool.Descriptor().Numbered) highest = std::max(highest, tool.SequenceNumber());
     });
     return highest + 1;
 }
