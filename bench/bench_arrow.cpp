@@ -1,8 +1,8 @@
 // The arrow object's rendering: one arrow 1000 pixels long with a 20-pixel line,
 // lying flat and at 45 degrees (the largest bitmap for its length).
 #include "core/UConfiguration.h"
-#include "editor/tools/ArrowGeometry.h"
-#include "editor/tools/UToolArrow.h"
+#include "editor/drawing/ArrowGeometry.h"
+#include "editor/tools/arrow/UToolArrow.h"
 #include "gfx/LayerCollection.h"
 
 #include <cmath>

@@ -6,8 +6,8 @@
 //  - GetCanvasImage of the whole canvas.
 // Run inside an X server (scripts/with-xstack.sh): the view is a real window.
 #include "core/UConfiguration.h"
-#include "editor/UShot.h"
-#include "editor/tools/UToolArrow.h"
+#include "editor/view/UShot.h"
+#include "editor/tools/arrow/UToolArrow.h"
 
 #include <cmath>
 #include <memory>

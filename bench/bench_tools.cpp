@@ -3,12 +3,12 @@
 // a full repaint of the view with 20 objects of every kind.
 #include "BenchPictures.h"
 #include "core/UConfiguration.h"
-#include "editor/UShot.h"
-#include "editor/tools/UToolArrow.h"
-#include "editor/tools/UToolBlur.h"
-#include "editor/tools/UToolSequence.h"
-#include "editor/tools/UToolShape.h"
-#include "editor/tools/UToolText.h"
+#include "editor/view/UShot.h"
+#include "editor/tools/arrow/UToolArrow.h"
+#include "editor/tools/blur/UToolBlur.h"
+#include "editor/tools/marker/UToolSequence.h"
+#include "editor/tools/shape/UToolShape.h"
+#include "editor/tools/text/UToolText.h"
 
 #include <cstdlib>
 #include <memory>

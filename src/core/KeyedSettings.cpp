@@ -120,3 +120,14 @@ bool SaveKeyedSettings(const TKeyedSettings& settings) {
     if (!MakePrivateFolders(QFileInfo(path).absolutePath())) return false;
     return SaveKeyedSettingsFile(path, settings);
 }
+
+bool SaveKeyedSettingsChanges(const TKeyedSettings& opened, const TKeyedSettings& now) {
+    if (opened == now) return true;
+    TKeyedSettings file;
+    LoadKeyedSettings(file);
+    for (auto it = now.Values().cbegin(); it != now.Values().cend(); ++it)
+        if (opened.Values().value(it.key()) != it.value()) file.SetValue(it.key(), it.value());
+    for (auto it = opened.Values().cbegin(); it != opened.Values().cend(); ++it)
+        if (!now.Contains(it.key())) file.Remove(it.key());
+    return SaveKeyedSettings(file);
+}

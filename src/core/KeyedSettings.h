@@ -32,6 +32,7 @@ public:
     void SetInt(const QString& key, int value) { FValues[key] = value; }
     void SetBool(const QString& key, bool value) { FValues[key] = value; }
     void SetList(const QString& key, const QStringList& value) { FValues[key] = value; }
+    void SetValue(const QString& key, const QVariant& value) { FValues[key] = value; }
     void Remove(const QString& key) { FValues.remove(key); }
 
     // Every key with its stored value, unknown ones included.
@@ -54,3 +55,8 @@ QString DescribeKeyedLoad(TKeyedLoadState state);
 // True when the whole file was written and synced; on failure the old file stays.
 bool SaveKeyedSettingsFile(const QString& path, const TKeyedSettings& settings);
 bool SaveKeyedSettings(const TKeyedSettings& settings);
+// Several windows keep copies of the settings: each writes only what it changed. The
+// keys whose values differ between opened (the copy as it was read or last written)
+// and now are set or removed in the file as it is now; its other keys stay. True
+// when nothing had changed or the file was written.
+bool SaveKeyedSettingsChanges(const TKeyedSettings& opened, const TKeyedSettings& now);

@@ -61,7 +61,7 @@ TMainForm::TMainForm(std::unique_ptr<GlobalHotkeys> AHotkeys, TKeyedSettings AKe
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint),
       FHotkeys(AHotkeys ? std::move(AHotkeys) : GlobalHotkeys::Create()),
-      FKeyedSettings(std::move(AKeyed)) {
+      FKeyedSettings(std::move(AKeyed)), FKeyedWritten(FKeyedSettings) {
     setWindowTitle(QStringLiteral("Kapto - Options"));
     setFixedSize(635, 530);
     QFont font(QStringLiteral("Tahoma"));
@@ -245,4 +245,10 @@ void TMainForm::EndSession() {
     AddRecipientToHistory(Config);
     AddServerToHistory(Config);
     OnTerminate();
+}
+
+bool TMainForm::SaveKeyedSettings() {
+    if (!SaveKeyedSettingsChanges(FKeyedWritten, FKeyedSettings)) return false;
+    FKeyedWritten = FKeyedSettings;
+    return true;
 }

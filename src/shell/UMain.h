@@ -76,6 +76,9 @@ public:
     // The settings beyond config.dat, read and written by the program's edge.
     const TKeyedSettings& KeyedSettings() const { return FKeyedSettings; }
     TKeyedSettings& KeyedSettings() { return FKeyedSettings; }
+    // Writes what changed in them since they were loaded or last written; the keys
+    // other windows stored meanwhile stay.
+    bool SaveKeyedSettings();
     // The capture "Re-send last capture" sends again; empty before the first shot.
     TCapture& LastCapture() { return FLastCapture; }
 
@@ -189,6 +192,7 @@ private:
 
     std::unique_ptr<GlobalHotkeys> FHotkeys;
     TKeyedSettings FKeyedSettings;
+    TKeyedSettings FKeyedWritten; // as loaded or last written
     TCapture FLastCapture;
     int PopupMenuTag = 0;
     // A command's shot is queued and has not started yet.

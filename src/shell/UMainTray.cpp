@@ -6,7 +6,7 @@
 #include "core/UCommon.h"
 #include "core/UConfiguration.h"
 #include "delivery/UPlacement.h"
-#include "editor/UEditor.h"
+#include "editor/window/UEditor.h"
 #include "platform/ShortCut.h"
 #include "shell/ProgramIcon.h"
 #include "shell/UAbout.h"

@@ -31,8 +31,8 @@ namespace {
 
 // Set while the settings are loaded and not yet written back by main.
 bool SettingsInUse = false;
-// The keyed settings the running window holds, while it lives.
-const TKeyedSettings* KeyedInUse = nullptr;
+// The running window, which holds the keyed settings, while it lives.
+TMainForm* FormInUse = nullptr;
 
 // How long the end of the program waits for the keyring to take the last passwords.
 constexpr int kKeyringWaitMs = 1000;
@@ -41,9 +41,9 @@ constexpr int kKeyringWaitMs = 1000;
 // prompting, and waiting for it must not put the settings at risk. The file holds no
 // password. The passwords were queued when they were changed; the wait for the last
 // ones is bounded, and runs no event loop, so no queued work can open a window in it.
-void SaveSettings(const TKeyedSettings* keyed) {
+void SaveSettings(TMainForm* form) {
     SaveConfiguration(Config);
-    if (keyed) SaveKeyedSettings(*keyed);
+    if (form) form->SaveKeyedSettings();
     TPasswordStore::SavePasswords(Config);
     TPasswordStore::Flush(kKeyringWaitMs);
 }
@@ -54,7 +54,7 @@ void SaveSettings(const TKeyedSettings* keyed) {
 void SaveSettingsAtExit() {
     if (!SettingsInUse) return;
     SaveConfiguration(Config);
-    if (KeyedInUse) SaveKeyedSettings(*KeyedInUse);
+    if (FormInUse) FormInUse->SaveKeyedSettings();
 }
 
 // The process-wide state of the shot pipeline that is not made statically.
@@ -128,11 +128,11 @@ int main(int argc, char** argv) {
             AddRecipientToHistory(Config);
             AddServerToHistory(Config);
         }
-        SaveSettings(form ? &form->KeyedSettings() : nullptr);
+        SaveSettings(form.get());
     });
     try {
         form = std::make_unique<TMainForm>(nullptr, std::move(keyed));
-        KeyedInUse = &form->KeyedSettings();
+        FormInUse = form.get();
         instance.Serve(kMaxRequestBytes,
                        [&](const QByteArray& line) { return form->AnswerRequest(line); });
         if (!loadNotice.isEmpty()) {
@@ -150,9 +150,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Kapto: unexpected error\n");
         result = 1;
     }
-    SaveSettings(KeyedInUse);
+    SaveSettings(FormInUse);
     SettingsInUse = false;
-    KeyedInUse = nullptr;
+    FormInUse = nullptr;
     form.reset(); // with it the last capture
     return result;
 }

@@ -3,7 +3,7 @@
 #include "capture/UCapture.h"
 #include "delivery/UMessage.h"
 #include "delivery/USendTo.h"
-#include "editor/UEditor.h"
+#include "editor/window/UEditor.h"
 #include "enhance/UEnhance.h"
 #include "platform/UScreenGrab.h"
 

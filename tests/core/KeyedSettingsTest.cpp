@@ -82,6 +82,29 @@ TEST(KeyedSettings, KeysThisVersionDoesNotKnowSurviveASave) {
     EXPECT_EQ(back.List("Future/List", {}), (QStringList{"a", "b"}));
 }
 
+// Two windows hold copies: each writes what it changed, the other's keys stay.
+TEST(KeyedSettings, EachCopyWritesOnlyWhatItChanged) {
+    ScopedUserFolders folders;
+    TKeyedSettings start;
+    start.SetInt("Shell/Kept", 1);
+    start.SetInt("Shell/Dropped", 2);
+    ASSERT_TRUE(SaveKeyedSettings(start));
+
+    TKeyedSettings shell = start;
+    TKeyedSettings editor = start;
+    editor.SetList("Pen/Colors", {"red", "blue"});
+    ASSERT_TRUE(SaveKeyedSettingsChanges(start, editor));
+    shell.SetInt("Shell/Kept", 5);
+    shell.Remove("Shell/Dropped");
+    ASSERT_TRUE(SaveKeyedSettingsChanges(start, shell));
+
+    TKeyedSettings file;
+    ASSERT_EQ(LoadKeyedSettings(file), TKeyedLoadState::Loaded);
+    EXPECT_EQ(file.Int("Shell/Kept", 0, 0, 9), 5);
+    EXPECT_FALSE(file.Contains("Shell/Dropped"));
+    EXPECT_EQ(file.List("Pen/Colors", {}), (QStringList{"red", "blue"}));
+}
+
 TEST(KeyedSettings, HostileFilesAreNeitherHungOnNorMistakenForSettings) {
     ScopedUserFolders folders;
     ASSERT_TRUE(QDir().mkpath(folders.ConfigHome() + "/Kapto"));

@@ -180,7 +180,7 @@ TEST_F(Commands, DesktopToTheRunningProgramActsLikePrint) {
 }
 
 // With no program running, a command starts it first; quit ends it with the
-// settings written: config.dat, and kapto.conf with the keys it held that this
+// settings written: config.dat, and kapto.conf still with the keys it held that this
 // version does not know.
 TEST_F(Commands, ACommandStartsTheProgramAndQuitEndsItWithTheSettingsSaved) {
     ASSERT_EQ(Box.ResidentPid(), 0);
@@ -198,7 +198,6 @@ TEST_F(Commands, ACommandStartsTheProgramAndQuitEndsItWithTheSettingsSaved) {
     ASSERT_NE(resident, 0);
 
     ASSERT_TRUE(QFile::remove(Box.ConfigFile()));
-    ASSERT_TRUE(QFile::remove(keyedFile));
     run = Box.Command({QStringLiteral("quit")});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     EXPECT_TRUE(WaitFor([&] { return ::kill(pid_t(resident), 0) != 0; }, 10000));

@@ -8,9 +8,9 @@
 #include "core/TCapture.h"
 #include "core/UConfiguration.h"
 #include "delivery/USendTo.h"
-#include "editor/ShotInteraction.h"
-#include "editor/UEditor.h"
-#include "editor/UShot.h"
+#include "editor/view/ShotInteraction.h"
+#include "editor/window/UEditor.h"
+#include "editor/view/UShot.h"
 
 #include <functional>
 #include <memory>

@@ -3,9 +3,9 @@
 // rectangle (or, with points, a thick line) with a frame that edits its colour.
 
 #include "core/UConfiguration.h"
-#include "editor/ToolFrame.h"
-#include "editor/ToolHost.h"
-#include "editor/UToolBase.h"
+#include "editor/frames/ToolFrame.h"
+#include "editor/view/ToolHost.h"
+#include "editor/tools/UToolBase.h"
 
 #include <QObject>
 #include <QPainter>
@@ -28,7 +28,7 @@ public:
         FColor = config.ShapeToolFillColor;
         FShadowEnable = config.ShapeToolShadowEnable;
     }
-    TToolKind Kind() const override { return FKind; }
+    const TToolDescriptor& Descriptor() const override { return *FindTool(FKind); }
     int SequenceNumber() const override { return FNumber; }
     void SetSequenceNumber(int n) override {
         FNumber = n;

@@ -5,7 +5,7 @@
 #include "delivery/ModalDriver.h"
 #include "delivery/TestEnv.h"
 #include "delivery/UMessage.h"
-#include "editor/UEditor.h"
+#include "editor/window/UEditor.h"
 #include "platform/UScreenGrab.h"
 #include "support/FakePlatform.h"
 #include "take/UTake.h"

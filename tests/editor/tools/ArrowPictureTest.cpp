@@ -2,8 +2,8 @@
 // test-output/arrows.png in the build folder for a look.
 #include "core/UConfiguration.h"
 #include "core/UUtils.h"
-#include "editor/UShot.h"
-#include "editor/tools/UToolArrow.h"
+#include "editor/view/UShot.h"
+#include "editor/tools/arrow/UToolArrow.h"
 
 #include <QDir>
 #include <QFont>

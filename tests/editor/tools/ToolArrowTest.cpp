@@ -4,8 +4,8 @@
 
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
-#include "editor/tools/UToolArrow.h"
-#include "editor/tools/UToolArrowFrame.h"
+#include "editor/tools/arrow/UToolArrow.h"
+#include "editor/tools/arrow/UToolArrowFrame.h"
 #include "gfx/LayerCollection.h"
 
 #include <QAccessible>

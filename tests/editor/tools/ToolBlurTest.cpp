@@ -1,10 +1,10 @@
 // The blurred area: exact colours of the kernel, transparency beyond the shot, new
 // content after a move, never blurring other objects, its place at the bottom of the
 // stack, and a default radius that leaves no word of a line of text readable.
-#include "ToolFixture.h"
+#include "editor/tools/ToolFixture.h"
 
-#include "editor/tools/UToolBlur.h"
-#include "editor/tools/UToolShape.h"
+#include "editor/tools/blur/UToolBlur.h"
+#include "editor/tools/shape/UToolShape.h"
 
 #include <QFont>
 #include <QProcess>

@@ -1,10 +1,10 @@
 // The cursor object: swapping in the standard arrow and hand keeps the top-left
 // corner, the grey shadow toggle, and it cannot be deleted or resized.
-#include "ToolFixture.h"
+#include "editor/tools/ToolFixture.h"
 
 #include "controls/ToolBtn.h"
-#include "editor/tools/UToolCursor.h"
-#include "editor/tools/UToolCursorFrame.h"
+#include "editor/tools/cursor/UToolCursor.h"
+#include "editor/tools/cursor/UToolCursorFrame.h"
 #include "platform/CursorTable.h"
 #include "platform/UScreenGrab.h"
 

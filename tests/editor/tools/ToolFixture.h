@@ -3,7 +3,7 @@
 // settings, for the tool objects' tests.
 
 #include "editor/TestTools.h"
-#include "editor/UShot.h"
+#include "editor/view/UShot.h"
 #include "gfx/LayerCollection.h"
 
 #include <QWidget>

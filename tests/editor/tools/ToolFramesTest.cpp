@@ -2,20 +2,20 @@
 // named for assistive technology, changes written to the object and kept as the
 // tool's default, nothing written while a frame fills, and the font dialog writing
 // only what was confirmed.
-#include "ToolFixture.h"
+#include "editor/tools/ToolFixture.h"
 
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
-#include "editor/tools/UTextEditor.h"
-#include "editor/tools/UToolBlur.h"
-#include "editor/tools/UToolBlurFrame.h"
-#include "editor/tools/UToolCursor.h"
-#include "editor/tools/UToolSequence.h"
-#include "editor/tools/UToolSequenceFrame.h"
-#include "editor/tools/UToolShape.h"
-#include "editor/tools/UToolShapeFrame.h"
-#include "editor/tools/UToolText.h"
-#include "editor/tools/UToolTextFrame.h"
+#include "editor/tools/text/UTextEditor.h"
+#include "editor/tools/blur/UToolBlur.h"
+#include "editor/tools/blur/UToolBlurFrame.h"
+#include "editor/tools/cursor/UToolCursor.h"
+#include "editor/tools/marker/UToolSequence.h"
+#include "editor/tools/marker/UToolSequenceFrame.h"
+#include "editor/tools/shape/UToolShape.h"
+#include "editor/tools/shape/UToolShapeFrame.h"
+#include "editor/tools/text/UToolText.h"
+#include "editor/tools/text/UToolTextFrame.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

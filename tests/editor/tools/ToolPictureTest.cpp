@@ -1,13 +1,13 @@
 // One object of every kind on a 1280 x 800 shot, flattened and written into the build
 // folder (editor-tools-1280x800.png) for a person to look at.
-#include "ToolFixture.h"
+#include "editor/tools/ToolFixture.h"
 
-#include "editor/tools/UToolArrow.h"
-#include "editor/tools/UToolBlur.h"
-#include "editor/tools/UToolCursor.h"
-#include "editor/tools/UToolSequence.h"
-#include "editor/tools/UToolShape.h"
-#include "editor/tools/UToolText.h"
+#include "editor/tools/arrow/UToolArrow.h"
+#include "editor/tools/blur/UToolBlur.h"
+#include "editor/tools/cursor/UToolCursor.h"
+#include "editor/tools/marker/UToolSequence.h"
+#include "editor/tools/shape/UToolShape.h"
+#include "editor/tools/text/UToolText.h"
 #include "platform/CursorTable.h"
 #include "platform/UScreenGrab.h"
 

@@ -1,9 +1,9 @@
 // The numbered marker: its size from the number and font, its centre, no resizing,
 // its painted badge, and the numbering of a collection.
-#include "ToolFixture.h"
+#include "editor/tools/ToolFixture.h"
 
-#include "editor/tools/GPDraw.h"
-#include "editor/tools/UToolSequence.h"
+#include "editor/drawing/GPDraw.h"
+#include "editor/tools/marker/UToolSequence.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // The shape: its figure rectangle, the three figures, the fill's alpha from the
 // opacity, the border over the fill, and what a shape with neither draws.
-#include "ToolFixture.h"
+#include "editor/tools/ToolFixture.h"
 
-#include "editor/tools/UToolShape.h"
+#include "editor/tools/shape/UToolShape.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The text box: frame and text rectangles, centring inside the padding, word wrap,
 // the text editor's OK, Cancel, close box and placeholder, and text in any script kept
 // exactly through editing, rendering, Apply To All and the configuration file.
-#include "ToolFixture.h"
+#include "editor/tools/ToolFixture.h"
 
 #include "core/ConfigFile.h"
-#include "editor/tools/ToolFigure.h"
-#include "editor/tools/UTextEditor.h"
-#include "editor/tools/UToolText.h"
+#include "editor/drawing/ToolFigure.h"
+#include "editor/tools/text/UTextEditor.h"
+#include "editor/tools/text/UToolText.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,0 +1,163 @@
+#include "editor/tools/pen/UToolPen.h"
+
+#include "core/KeyedSettings.h"
+#include "editor/drawing/GPDraw.h"
+#include "editor/tools/pen/UToolPenFrame.h"
+#include "editor/view/ToolHost.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// A point nearer than this to the last one adds nothing to the stroke.
+constexpr double kMinStep = 1.0;
+
+QPainterPath SmoothPath(const std::vector<TFloatPoint>& p) {
+    QPainterPath path;
+    if (p.empty()) return path;
+    path.moveTo(p[0].X, p[0].Y);
+    if (p.size() == 1) {
+        path.lineTo(p[0].X, p[0].Y);
+        return path;
+    }
+    // Through the middles of the segments, the points themselves as control points.
+    for (size_t i = 1; i + 1 < p.size(); ++i)
+        path.quadTo(p[i].X, p[i].Y, (p[i].X + p[i + 1].X) / 2, (p[i].Y + p[i + 1].Y) / 2);
+    path.lineTo(p.back().X, p.back().Y);
+    return path;
+}
+} // namespace
+
+TPenStyle TPenStyle::Load(const TKeyedSettings* settings, const QString& group,
+                          const TPenStyle& fallback, bool& shadow) {
+    TPenStyle s = fallback;
+    if (!settings) return s;
+    const int rgb = settings->Int(group + "/Color", int(s.Color & 0xFFFFFF), 0, 0xFFFFFF);
+    s.Color = 0xFF000000 | TColor32(rgb);
+    s.Size = settings->Int(group + "/Size", s.Size, MinSize, MaxSize);
+    s.Opacity = settings->Int(group + "/Opacity", s.Opacity, 0, 255);
+    shadow = settings->Bool(group + "/Shadow", shadow);
+    return s;
+}
+
+void TPenStyle::Store(TKeyedSettings& settings, const QString& group, bool shadow) const {
+    settings.SetInt(group + "/Color", int(Color & 0xFFFFFF));
+    settings.SetInt(group + "/Size", Size);
+    settings.SetInt(group + "/Opacity", Opacity);
+    settings.SetBool(group + "/Shadow", shadow);
+}
+
+TToolPen::TToolPen(TConfiguration& config, const TPenStyle& style, bool shadow)
+    : TToolBase(config), FStyle(style) {
+    FShadowEnable = shadow;
+    FAllowResize = false;
+    SetAlphaHit(true);
+}
+
+std::vector<TFloatPoint> TToolPen::Absolute() const {
+    std::vector<TFloatPoint> a(FStroke);
+    for (TFloatPoint& p : a)
+        p = {p.X + Location().Left, p.Y + Location().Top};
+    return a;
+}
+
+void TToolPen::Fit(std::vector<TFloatPoint> absolute) {
+    if (absolute.empty()) return;
+    if (absolute.size() == 1) {
+        // Where the stroke starts: nothing to draw yet.
+        FStroke = {{0, 0}};
+        SetLocation({absolute[0].X, absolute[0].Y, absolute[0].X, absolute[0].Y});
+        return;
+    }
+    double l = absolute[0].X, t = absolute[0].Y, r = l, b = t;
+    for (const TFloatPoint& p : absolute) {
+        l = std::min(l, p.X);
+        t = std::min(t, p.Y);
+        r = std::max(r, p.X);
+        b = std::max(b, p.Y);
+    }
+    // Room for half the line and its anti-aliased edge on every side, in whole pixels
+    // so that the picture is not resampled.
+    const double m = std::ceil(FStyle.Size / 2.0) + 2;
+    const TFloatRect box{std::floor(l - m), std::floor(t - m), std::ceil(r + m), std::ceil(b + m)};
+    for (TFloatPoint& p : absolute)
+        p = {p.X - box.Left, p.Y - box.Top};
+    FStroke = std::move(absolute);
+    SetLocation(box);
+}
+
+void TToolPen::SetPoints(const std::vector<TFloatPoint>& points) {
+    Fit(points);
+}
+
+void TToolPen::DrawOut(const TFloatRect&, TFloatPoint to) {
+    std::vector<TFloatPoint> a = Absolute();
+    if (!a.empty() && std::hypot(to.X - a.back().X, to.Y - a.back().Y) < kMinStep) return;
+    a.push_back(to);
+    Fit(std::move(a));
+}
+
+void TToolPen::PrepareBitmap() {
+    TToolBase::PrepareBitmap();
+    if (Bitmap().Empty() || FStroke.size() < 2) return;
+    {
+        TGPSurface surface(Bitmap(), TGPSmoothing::AntiAlias);
+        QPainter& painter = surface.Painter();
+        const TColor32 c = FStyle.Color;
+        QPen pen(QColor(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF),
+                        std::clamp(FStyle.Opacity, 0, 255)),
+                 FStyle.Size, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(SmoothPath(FStroke));
+    }
+    if (!GetIgnoreShadow()) PrepareShadow();
+}
+
+void TToolPen::ShowProp() {
+    TToolBase::ShowProp();
+    auto* frame = new TToolPenFrame(nullptr);
+    frame->FPen = this;
+    ShowFrame(frame);
+    frame->Fill();
+    PropShown();
+}
+
+void TToolPen::SetColor(TColor32 color) {
+    ChangeStyle(FStyle.Color, color | 0xFF000000, static_cast<TColor32*>(nullptr));
+}
+
+void TToolPen::SetSize(int size) {
+    const std::vector<TFloatPoint> a = Absolute();
+    ChangingStyle(&FStyle.Size, [&] {
+        FStyle.Size = std::clamp(size, TPenStyle::MinSize, TPenStyle::MaxSize);
+        Fit(a); // the margin follows the size
+    });
+    if (TToolHost* host = GetHost()) host->UpdateSelLayer();
+}
+
+void TToolPen::SetOpacity(int opacity) {
+    ChangeStyle(FStyle.Opacity, std::clamp(opacity, 0, 255), static_cast<int*>(nullptr));
+}
+
+void TToolPen::StoreDefaults() const {
+    if (const TToolHost* host = GetHost())
+        if (TKeyedSettings* settings = host->ToolSettings())
+            FStyle.Store(*settings, DefaultsGroup(), FShadowEnable);
+}
+
+void TToolPen::CopyStyleTo(TToolBase& other) const {
+    TToolBase::CopyStyleTo(other);
+    auto& pen = static_cast<TToolPen&>(other);
+    if (pen.FStyle.Size != FStyle.Size && !pen.FStroke.empty()) {
+        const std::vector<TFloatPoint> a = pen.Absolute();
+        pen.FStyle = FStyle;
+        pen.Fit(a);
+    } else {
+        pen.FStyle = FStyle;
+    }
+}
+
+std::unique_ptr<TToolBase> TToolPen::CreateLike() const {
+    return std::make_unique<TToolPen>(Config(), TPenStyle{}, true);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// TToolPen: a freehand stroke, drawn as the pointer moved and smoothed through the
+// middles of its segments, with round ends and joins. The stroke is kept in the
+// object's own coordinates (its location's top-left at 0, 0), so a move changes only
+// the location. It cannot be resized, only moved.
+
+#include "editor/tools/UToolBase.h"
+
+#include <QString>
+
+class TKeyedSettings;
+
+// The pen's style: what "Apply To All" copies and the defaults keep.
+struct TPenStyle {
+    TColor32 Color = 0xFFE0301E;
+    int Size = 4;      // the line's width in pixels
+    int Opacity = 255; // the line's alpha
+    friend bool operator==(const TPenStyle&, const TPenStyle&) = default;
+
+    static constexpr int MinSize = 1, MaxSize = 40;
+    // The defaults kept in settings under group (fallback without one).
+    static TPenStyle Load(const TKeyedSettings* settings, const QString& group,
+                          const TPenStyle& fallback, bool& shadow);
+    void Store(TKeyedSettings& settings, const QString& group, bool shadow) const;
+};
+
+const TToolDescriptor& PenTool();
+// The keep rule of strokes: kept once the pointer moved while drawing.
+bool KeepsStroke(const TFloatRect& location, const std::vector<TFloatPoint>& points);
+
+class TToolPen : public TToolBase {
+public:
+    TToolPen(TConfiguration& config, const TPenStyle& style, bool shadow);
+
+    const TToolDescriptor& Descriptor() const override { return PenTool(); }
+    void PrepareBitmap() override;
+    void ShowProp() override;
+    // The stroke goes on to bitmap point to.
+    void DrawOut(const TFloatRect& dragRect, TFloatPoint to) override;
+
+    // Sets the stroke from points in bitmap coordinates (the location follows).
+    void SetPoints(const std::vector<TFloatPoint>& points);
+    const std::vector<TFloatPoint>& Stroke() const { return FStroke; }
+
+    void SetColor(TColor32 color);
+    void SetSize(int size);
+    void SetOpacity(int opacity);
+    // Keeps the style and the shadow flag as the defaults of new pens.
+    void StoreDefaults() const;
+
+    TPenStyle FStyle;
+
+protected:
+    std::unique_ptr<TToolBase> CreateLike() const override;
+    void CopyStyleTo(TToolBase& other) const override;
+    // The settings group of the defaults.
+    virtual QString DefaultsGroup() const { return QStringLiteral("Pen"); }
+    // The location from the stroke's box and the size; the stroke moves with it.
+    void Fit(std::vector<TFloatPoint> absolute);
+    // The stroke in bitmap coordinates.
+    std::vector<TFloatPoint> Absolute() const;
+
+private:
+    std::vector<TFloatPoint> FStroke;
+};

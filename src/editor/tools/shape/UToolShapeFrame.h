@@ -1,0 +1,44 @@
+#pragma once
+// TToolShapeFrame: the properties frame of a shape. Border and fill colours, border
+// size, corner radius (rectangles only) and fill opacity, the shadow toggle, the
+// rectangle and ellipse styles and "Apply To All Shapes". Every change goes to the
+// shape at once and becomes the default for new shapes, except while Fill sets the
+// controls.
+
+#include "editor/frames/ToolFrame.h"
+
+class QLabel;
+class QSlider;
+class TColorBtn;
+class TToolBtn;
+class TToolShape;
+
+class TToolShapeFrame : public TToolFrame {
+    Q_OBJECT
+public:
+    explicit TToolShapeFrame(QWidget* panel);
+
+    // Sets every control from FShape under the filling guard.
+    void Fill();
+
+    TToolShape* FShape = nullptr;
+
+    TColorBtn* clbBorderColor;
+    TColorBtn* clbFillColor;
+    QSlider* tkBorderSize;
+    QSlider* tkRadius;
+    QSlider* tkOpacity;
+    QLabel* lbBorderSize;
+    QLabel* lbRadius;
+    QLabel* lbOpacity;
+    QLabel* Label1;
+    QLabel* lbRadiusTitle;
+    QLabel* Label3;
+    TToolBtn* btShadow;
+    TToolBtn* btStyle1;
+    TToolBtn* btStyle2;
+    TToolBtn* btApplyToAll;
+
+private:
+    void EnableRadius(bool on);
+};

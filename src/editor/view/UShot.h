@@ -1,0 +1,154 @@
+#pragma once
+// TShot: the annotation editor's document and view in one. It shows the enhanced
+// shot in a scrollable, zoomable image view with a 3-pixel border, keeps the
+// annotation objects as layers above it (the selection layer and the cursor object
+// among them), computes and flattens the canvas, owns the selection and decides
+// which properties frame the editor's panel shows. Blurred areas stay below every
+// other object.
+//
+// The view receives the configuration record and the images it works on; it reads
+// no globals. Every change of the document is one operation of this class or of an
+// object, so that each can become one step of an undo history.
+
+#include "editor/document/ShotDocument.h"
+#include "editor/view/ToolHost.h"
+#include "editor/view/USelLayer.h"
+#include "gfx/ScrollImageView.h"
+
+#include <functional>
+
+struct TConfiguration;
+class TShotInfoFrame;
+class TToolCursor;
+
+class TShot : public TScrollImageView, public TToolHost {
+    Q_OBJECT
+public:
+    // Numbers of the view's cursors in the cursor table; the tool cursors use the
+    // tools' ids.
+    static constexpr int PanCursor = 998;
+    static constexpr int BorderWidth = 3;
+    static constexpr TColor32 BorderColor = 0xFF4A4A4A;
+    static constexpr int ShotOverSize = 20;
+
+    // panelProp: the editor's properties panel; config: the record the view and its
+    // objects read their defaults from and write them to.
+    TShot(QWidget* parent, QWidget* panelProp, TConfiguration& config);
+    ~TShot() override;
+
+    TConfiguration& Config() const { return FConfig; }
+    TSelLayer* SelLayer() const { return FSelLayer; }
+    TToolCursor* CursorObj() const { return FCursorObj; }
+    TShotInfoFrame* ShotInfoFrame() const { return FShotInfoFrame; }
+    QWidget* PanelProp() const { return FPanelProp; }
+
+    // Enhances captureRect of screenImage into shotImage and shows it.
+    void LoadImage(Bitmap32& screenImage, const TRect& captureRect, Bitmap32& shotImage);
+    // Shows shot as it is (already enhanced), for the capture rectangle it came from.
+    void ShowShot(const Bitmap32& shot, const TRect& captureRect);
+    void ClearImage();
+
+    TRect GetBitmapRect() const;
+    TRect GetCanvasRect() const;
+    // Flattens the canvas into dest (deselects first; dest comes out opaque and
+    // exactly the canvas size).
+    void GetCanvasImage(Bitmap32& dest);
+    void UpdateCanvasDimensions();
+    // Moves every object by (-dx, -dy), points included; nothing re-renders.
+    void TranslateLayers(int dx, int dy);
+    // Loads the cursor object from the grabbed cursor at (x, y) in screen pixels.
+    void SetCursorParams(const Bitmap32& cursor, int x, int y);
+    void SetCursorVisible(bool visible);
+    bool CursorVisible() const { return FCursorVisible; }
+    TColor BackgroundColor() const { return FBackgroundColor; }
+    // The canvas colour; also the editor's default for the next opening.
+    void SetBackgroundColor(TColor color);
+
+    // Creates an object of class T on top (a blurred area goes to the bottom); the
+    // view owns it.
+    template <class T> T* AddObject() {
+        T* object = Layers().Add<T>(FConfig);
+        Adopt(object);
+        return object;
+    }
+
+    // Creates the object of FAddToolID at bitmap point (x, y), as a press of the
+    // add-tool gesture does: a zero-size object there (an arrow with both points on
+    // it, a marker numbered next and sized around it, a blurred area at the bottom),
+    // selected; the cursor object comes to the top. Returns the object, or null for
+    // an id without one.
+    TToolBase* AddTool(int x, int y);
+    // Sets an object's location (and points) and re-renders it as a move or resize by
+    // the mouse would: a blurred area always, others when the size changed.
+    void SetObjectGeometry(TToolBase* object, const TFloatRect& location,
+                           const std::vector<TFloatPoint>& points);
+
+    TToolBase* Selection() const { return FSelection; }
+    void SetSelection(TToolBase* value);
+    void UpdateSelLayer() override;
+    // Puts the shot's own frame into the panel (OnShowProp builds it).
+    void ShowProp();
+    bool CanDeleteSelected() const;
+    void DeleteSelected();
+    // Zooms so that the shot fits the viewport, never above 100 %, and keeps it so
+    // when the view is resized, until another scale is set.
+    void ImageFitTo();
+    bool FitMode() const { return FFitMode; }
+    // The scale, with the info frame's read-out.
+    void SetScale(double scale);
+    // The scale, keeping the bitmap point under viewport point (x, y) where it is.
+    void ZoomAt(double scale, int x, int y);
+    int NextSequenceNumber() const;
+    void RenumberSequences(int deletedNumber);
+    void ArrangeSelection(TArrangeCommand command);
+
+    // The tools' defaults beyond the record (may be null); the caller keeps them.
+    void SetToolSettings(TKeyedSettings* settings) { FToolSettings = settings; }
+
+    // TToolHost
+    QWidget* PropertiesPanel() const override { return FPanelProp; }
+    bool IgnoresShadowOf(const TToolBase* object) const override;
+    const Bitmap32& ShotBitmap() const override;
+    TKeyedSettings* ToolSettings() const override { return FToolSettings; }
+    void StyleChanged(std::vector<TStyleChange> changes, int property) override;
+    void TextEdited(TToolBase* text, const QString& before) override;
+
+    // The add-tool gesture's state (driven by the view's interaction).
+    bool FAddToolMode = false;
+    int FAddToolID = 0;
+    bool FAddToolDragging = false;
+    TToolBase* FAddToolObject = nullptr;
+
+    // Builds the shot's own properties frame in the panel (the editor's).
+    std::function<void(TShot* sender)> OnShowProp;
+    // The mouse-down event every object gets (the view's interaction sets it).
+    TCustomLayer::TLayerMouseEvent OnLayerMouseDown;
+    std::function<void(TShot* sender)> OnAddToolEnd;
+    // The user changed objects' styles or a text's words (for the undo history).
+    std::function<void(std::vector<TStyleChange>&& changes, int property)> OnStyleChanged;
+    std::function<void(TToolBase* text, const QString& before)> OnTextEdited;
+
+    // The first paint stage: checkerboard, then the canvas in the background colour.
+    void PaintShotBackground(Bitmap32& buffer, const TRect& clip);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Adopt(TToolBase* object);
+    void SelLayerUserChange();
+    void RenderAfterGeometry(TToolBase* object);
+
+    TConfiguration& FConfig;
+    TKeyedSettings* FToolSettings = nullptr;
+    QWidget* FPanelProp;
+    TShotInfoFrame* FShotInfoFrame;
+    TSelLayer* FSelLayer;
+    TToolCursor* FCursorObj;
+    TToolBase* FSelection = nullptr;
+    TColor FBackgroundColor;
+    bool FCursorVisible = true;
+    bool FFitMode = false;
+    TRect FCaptureRect;
+    TRect FPaintedCanvas;
+};
