@@ -91,6 +91,8 @@ std::unique_ptr<TOcrEngine::TSlot> TOcrEngine::Borrow(const QString& languages) 
             return nullptr;
         }
         slot->FApi.SetPageSegMode(tesseract::PSM_AUTO);
+        // The engine's own notes ("Empty page!!") are no concern of the user's.
+        slot->FApi.SetVariable("debug_file", "/dev/null");
         // Screen text: no dictionary guesses that turn codes and names into words.
         slot->FApi.SetVariable("load_system_dawg", "0");
         slot->FApi.SetVariable("load_freq_dawg", "0");

@@ -71,25 +71,28 @@ std::vector<TOcrBand> SplitIntoBands(const QImage& grey, int minGap, int minBand
     return joined;
 }
 
-bool IsDarkBand(const QImage& grey, const TOcrBand& band) {
-    // A histogram of the band: the background is the most common tone.
+int BandBackground(const QImage& grey, const TOcrBand& band) {
+    // The most common tone of the band.
     std::size_t histogram[256] = {};
     for (int y = band.FTop; y < band.FBottom; ++y) {
         const uchar* row = grey.constScanLine(y);
         for (int x = 0; x < grey.width(); ++x)
             ++histogram[row[x]];
     }
-    std::size_t dark = 0, light = 0;
-    for (int i = 0; i < 256; ++i)
-        (i < 128 ? dark : light) += histogram[i];
-    return dark > light;
+    return int(std::max_element(std::begin(histogram), std::end(histogram)) -
+               std::begin(histogram));
+}
+
+bool IsDarkBand(const QImage& grey, const TOcrBand& band) {
+    return BandBackground(grey, band) < 128;
 }
 
 QImage PrepareBand(const QImage& grey, const TOcrBand& band, const TOcrPrepareOptions& options) {
     const int w = grey.width(), m = options.FMargin;
-    const bool invert = options.FInvertDark && IsDarkBand(grey, band);
+    const int background = BandBackground(grey, band);
+    const bool invert = options.FInvertDark && background < 128;
     QImage piece(w + 2 * m, band.Height() + 2 * m, QImage::Format_Grayscale8);
-    piece.fill(invert ? 0 : 255);
+    piece.fill(background); // a border of another tone would read as a frame
     for (int y = 0; y < band.Height(); ++y)
         std::memcpy(piece.scanLine(y + m) + m, grey.constScanLine(band.FTop + y), std::size_t(w));
     if (invert) piece.invertPixels();

@@ -30,7 +30,9 @@ QImage ToGrey(const QImage& picture);
 // minBandHeight are joined with their neighbour across the gap.
 std::vector<TOcrBand> SplitIntoBands(const QImage& grey, int minGap, int minBandHeight);
 
-// True when most of the band is darker than middle grey.
+// The most common tone of the band, taken as its background.
+int BandBackground(const QImage& grey, const TOcrBand& band);
+// True when the band's background is darker than middle grey.
 bool IsDarkBand(const QImage& grey, const TOcrBand& band);
 
 // The band as the engine gets it: enlarged, dark text on light, with a margin.

@@ -46,7 +46,8 @@ bool CredentialUrl(const QString& url) {
             "client_?secret|password|passwd|pwd|pass|sig|signature|auth|session_?id|sid|code|"
             "x-amz-signature|x-amz-credential)=[^&\\s#]{4,}"),
         RE::CaseInsensitiveOption);
-    return userInfo.match(url).hasMatch() || token.match(url).hasMatch();
+    const QString joined = QString(url).remove(QLatin1Char(' '));
+    return userInfo.match(joined).hasMatch() || token.match(joined).hasMatch();
 }
 
 // The longest run of whole groups (separated by single spaces) that passes check.
@@ -62,10 +63,6 @@ int LongestPassing(const QString& text, int minChars, int maxChars, bool (*check
         end = cut;
     }
     return 0;
-}
-
-bool CardCheck(const QString& text) {
-    return PassesLuhn(DigitsOf(text));
 }
 
 bool LooksLikeDate(const QString& text) {
@@ -115,6 +112,52 @@ int KeyTokenLength(const QString& token) {
     const bool mixedCase = upper >= 2 && lower >= 2;
     const bool upperCode = lower == 0 && upper >= 4 && digits >= 1;
     return hex || mixedCase || upperCode ? int(token.size()) : 0;
+}
+
+// Card numbers: runs of digit groups (single spaces or hyphens between them, as
+// recognition may also join or split groups); every start group is tried, with the
+// longest stretch of 13 to 19 digits that passes the Luhn check.
+void ScanCards(const QString& line, std::vector<TSensitiveSpan>& spans) {
+    static const RE run(QStringLiteral("(?<![\\w+.,])\\d+(?:[ -]\\d+)*(?![\\d.,]\\d)"));
+    static const RE group(QStringLiteral("\\d+"));
+    // The digits of an account number that failed its own check are no card.
+    static const RE ibanHead(QStringLiteral("[A-Z]{2}\\d{2} $"));
+    auto it = run.globalMatch(line);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        std::vector<std::pair<int, int>> groups; // start, end in line
+        auto g = group.globalMatch(line, m.capturedStart());
+        while (g.hasNext()) {
+            const auto gm = g.next();
+            if (gm.capturedStart() >= m.capturedEnd()) break;
+            groups.emplace_back(int(gm.capturedStart()), int(gm.capturedEnd()));
+        }
+        if (ibanHead.match(line.left(m.capturedStart())).hasMatch()) {
+            // The account number's groups of four and its shorter last group.
+            std::size_t skip = 0;
+            while (skip < groups.size() && groups[skip].second - groups[skip].first == 4)
+                ++skip;
+            if (skip < groups.size()) ++skip;
+            groups.erase(groups.begin(), groups.begin() + std::ptrdiff_t(skip));
+        }
+        for (std::size_t first = 0; first < groups.size(); ++first) {
+            int found = -1;
+            int digits = 0;
+            for (std::size_t last = first; last < groups.size(); ++last) {
+                digits += groups[last].second - groups[last].first;
+                if (digits > 19) break;
+                const int start = groups[first].first, end = groups[last].second;
+                if (digits >= 13 && PassesLuhn(DigitsOf(line.mid(start, end - start))) &&
+                    !Overlaps(spans, start, end))
+                    found = int(last);
+            }
+            if (found >= 0) {
+                Add(spans, TSensitiveKind::CardNumber, groups[first].first,
+                    groups[std::size_t(found)].second);
+                first = std::size_t(found);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -192,7 +235,8 @@ bool IsIPv6(const QString& text) {
 
 std::vector<TSensitiveSpan> FindSensitiveSpans(const QString& line) {
     std::vector<TSensitiveSpan> spans;
-    static const RE url(QStringLiteral("\\b[a-zA-Z][a-zA-Z0-9+.-]*://\\S+"));
+    // Recognition may read an underscore in a query as a space: "access token=...".
+    static const RE url(QStringLiteral("\\b[a-zA-Z][a-zA-Z0-9+.-]*://\\S+(?: [\\w-]*=\\S*)*"));
     Scan(line, url, 0, TSensitiveKind::CredentialUrl, spans,
          [](const QString& u) { return CredentialUrl(u) ? int(u.size()) : 0; });
 
@@ -213,14 +257,23 @@ std::vector<TSensitiveSpan> FindSensitiveSpans(const QString& line) {
     Scan(line, iban, 0, TSensitiveKind::Iban, spans,
          [](const QString& c) { return LongestPassing(c, 15, 34, &PassesIbanCheck); });
 
-    static const RE card(QStringLiteral("(?<![\\d+])\\d(?:[ -]?\\d){12,18}(?!\\d)"));
-    Scan(line, card, 0, TSensitiveKind::CardNumber, spans,
-         [](const QString& c) { return LongestPassing(c, 13, 19, &CardCheck); });
+    ScanCards(line, spans);
 
-    static const RE ipv6(
-        QStringLiteral("(?<![\\w:.])[0-9A-Fa-f:]*:[0-9A-Fa-f:]*(?:%\\w+)?(?![\\w:])"));
-    Scan(line, ipv6, 0, TSensitiveKind::IPv6, spans,
-         [](const QString& c) { return IsIPv6(c) ? int(c.size()) : 0; });
+    static const RE ipv6(QStringLiteral(
+        "(?<![\\w:.])[0-9A-Fa-flIoO|]*(?: ?:[0-9A-Fa-flIoO|]*){2,}(?:%\\w+)?(?![\\w:])"));
+    Scan(line, ipv6, 0, TSensitiveKind::IPv6, spans, [](const QString& c) {
+        // Recognition reads 1 and 0 as l, I and O at times, and may put a space before
+        // a colon.
+        QStringList groups = c.split(QLatin1Char(':'));
+        for (QString& g : groups) // "1lc2b": a 1 read twice
+            if (g.trimmed().size() > 4)
+                g.replace(QRegularExpression(QStringLiteral("1[lI]|[lI]1")), QStringLiteral("1"));
+        QString s = groups.join(QLatin1Char(':'));
+        s.replace(QRegularExpression(QStringLiteral("[lI|]")), QStringLiteral("1"))
+            .replace(QRegularExpression(QStringLiteral("[oO]")), QStringLiteral("0"))
+            .remove(QLatin1Char(' '));
+        return IsIPv6(s) ? int(c.size()) : 0;
+    });
 
     static const RE ipv4(
         QStringLiteral("(?<![\\d.])(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})(?!\\.?\\d)"));
