@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 QImage ToGrey(const QImage& picture) {
     const QImage source =
@@ -93,8 +94,22 @@ QImage PrepareBand(const QImage& grey, const TOcrBand& band, const TOcrPrepareOp
     const bool invert = options.FInvertDark && background < 128;
     QImage piece(w + 2 * m, band.Height() + 2 * m, QImage::Format_Grayscale8);
     piece.fill(background); // a border of another tone would read as a frame
-    for (int y = 0; y < band.Height(); ++y)
-        std::memcpy(piece.scanLine(y + m) + m, grey.constScanLine(band.FTop + y), std::size_t(w));
+    // Columns that hold one tone through the whole band are lines, frame edges or
+    // neighbouring panels, never text (a band has space above and below its text):
+    // they become background, so they are not read as "l", "|" or "[".
+    std::vector<char> solid(std::size_t(w), 1);
+    const uchar* first = grey.constScanLine(band.FTop);
+    for (int y = band.FTop + 1; y < band.FBottom; ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < w; ++x)
+            if (row[x] != first[x]) solid[std::size_t(x)] = 0;
+    }
+    for (int y = 0; y < band.Height(); ++y) {
+        uchar* out = piece.scanLine(y + m) + m;
+        std::memcpy(out, grey.constScanLine(band.FTop + y), std::size_t(w));
+        for (int x = 0; x < w; ++x)
+            if (solid[std::size_t(x)]) out[x] = uchar(background);
+    }
     if (invert) piece.invertPixels();
     if (options.FScale <= 1) return piece;
     return piece.scaled(piece.width() * options.FScale, piece.height() * options.FScale,

@@ -62,10 +62,15 @@ bool WriteShotFile(const Bitmap32& picture, const QString& fileName, QString& er
 }
 
 bool TakeShotToFile(const TShotToFileRequest& request, QString& errorText) {
+    Bitmap32 picture;
+    return TakeShotPicture(request, picture, errorText) &&
+           WriteShotFile(picture, request.Output, errorText);
+}
+
+bool TakeShotPicture(const TShotToFileRequest& request, Bitmap32& picture, QString& errorText) {
     if (request.DelayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(request.DelayMs));
     Bitmap32 screen;
-    Bitmap32 picture;
     if (request.Verb == TCommandVerb::Region) {
         Bitmap32 cursor;
         TRect rect;
@@ -84,5 +89,5 @@ bool TakeShotToFile(const TShotToFileRequest& request, QString& errorText) {
             return false;
         }
     }
-    return WriteShotFile(picture, request.Output, errorText);
+    return true;
 }
