@@ -9,7 +9,7 @@ build=(cmake ninja-build g++ pkg-config
   libxcb-xfixes0-dev libxcb-shm0-dev libxcb-keysyms1-dev libx11-xcb-dev
   libwayland-dev libwayland-bin wayland-protocols libpixman-1-dev
   libcurl4-openssl-dev libgif-dev libpng-dev libjpeg62-turbo-dev libdeflate-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libtesseract-dev tesseract-ocr-eng
   fonts-dejavu-core xdg-utils)
 runtime=(libqt6svg6 libqt6multimedia6 gnome-keyring qt6-wayland)
 testing=(xvfb x11-utils x11-xserver-utils openbox trayer xdotool xclip dbus dbus-x11

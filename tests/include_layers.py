@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that every source file includes only from its own layer or below.
 
-Layers, bottom to top: gfx and platform; core; capture, enhance, delivery and
+Layers, bottom to top: gfx and platform; core; capture, enhance, delivery, ocr and
 controls; editor; take (the shot pipeline); shell. A file's layer is the folder it
 sits in under src/, or under tests/ for the tests of that folder; tests/support
 (the fake platform and test helpers) sits with the platform, tests/e2e with the
@@ -30,6 +30,7 @@ RANK = {
     "enhance": 3,
     "delivery": 3,
     "controls": 3,
+    "ocr": 3,
     "editor": 4,
     "take": 5,
     "shell": 6,

@@ -46,7 +46,7 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     if (!verb) return Fail(QStringLiteral("unknown command \"%1\" (see kapto --help)").arg(first));
     line.Verb = *verb;
     line.Action = TAction::Send;
-    bool haveDelay = false, haveOutput = false;
+    bool haveDelay = false, haveOutput = false, haveText = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         QString option = args[i], value;
         const qsizetype equals = option.indexOf(u'=');
@@ -55,9 +55,17 @@ TCommandLine ParseCommandLine(const QStringList& args) {
             value = option.mid(equals + 1);
             option.truncate(equals);
         }
-        const bool known = option == u"--delay" || option == u"--output";
+        const bool known = option == u"--delay" || option == u"--output" || option == u"--text";
         if (!known) return Fail(QStringLiteral("unknown option \"%1\" for %2").arg(option, first));
         if (!IsShot(line.Verb)) return Fail(QStringLiteral("%1 takes no options").arg(first));
+        if (option == u"--text") {
+            if (joined) return Fail(QStringLiteral("--text takes no value"));
+            if (line.Verb != TCommandVerb::Region)
+                return Fail(QStringLiteral("--text works with region only"));
+            if (haveText) return Fail(QStringLiteral("--text is given twice"));
+            haveText = true;
+            continue;
+        }
         if (!joined) {
             if (i + 1 >= args.size()) return Fail(QStringLiteral("%1 needs a value").arg(option));
             value = args[++i];
@@ -81,6 +89,9 @@ TCommandLine ParseCommandLine(const QStringList& args) {
             haveOutput = true;
         }
     }
+    if (haveText && haveOutput)
+        return Fail(QStringLiteral("--text and --output cannot be combined"));
+    if (haveText) line.Action = TAction::Text;
     return line;
 }
 
@@ -101,6 +112,8 @@ QString CommandLineUsage() {
         "  --output FILE     desktop and region only: take one shot in this process and\n"
         "                    write it to FILE (BMP, JPEG, GIF or PNG by its extension,\n"
         "                    else PNG; \"-\" writes PNG to standard output)\n"
+        "  --text            region only: pick a region in this process and write the\n"
+        "                    text read in it to standard output\n"
         "  --help            show this text\n"
         "  --version         show the version\n"
         "\n"

@@ -3,6 +3,7 @@
 // the first argument names a command:
 //     kapto desktop|window|region [--delay SECONDS]    the running program takes the shot
 //     kapto desktop|region --output FILE [--delay S]   one shot to FILE ("-": standard output)
+//     kapto region --text [--delay S]                  the text of a picked region to standard output
 //     kapto options | kapto quit
 //     kapto --help | kapto --version
 
@@ -18,6 +19,7 @@ struct TCommandLine {
         Version,
         Send,   // Verb goes to the running program
         Output, // one shot of Verb written to Output by this process
+        Text,   // one region shot read by this process, its text to standard output
         Error,  // ErrorText says what is wrong
     };
     TAction Action = TAction::Resident;

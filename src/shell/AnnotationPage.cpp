@@ -5,6 +5,8 @@
 #include "core/FontStyles.h"
 #include "core/SettingRanges.h"
 #include "enhance/UEnhance.h"
+#include "ocr/OcrEngine.h"
+#include "ocr/TextSettings.h"
 #include "shell/OptionPageKit.h"
 #include "shell/OptionRules.h"
 #include "shell/PreviewBox.h"
@@ -13,8 +15,10 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -64,8 +68,8 @@ void SetCaptionFont(TConfiguration& AConfig, const QFont& AFont) {
     AConfig.AnnotationFontStyle = FontStylesOf(AFont);
 }
 
-TAnnotationPage::TAnnotationPage(TConfiguration& AConfig, QWidget* AParent)
-    : QWidget(AParent), ChooseFont(AskForFont), FConfig(AConfig) {
+TAnnotationPage::TAnnotationPage(TConfiguration& AConfig, TKeyedSettings& AKeyed, QWidget* AParent)
+    : QWidget(AParent), ChooseFont(AskForFont), FConfig(AConfig), FKeyed(AKeyed) {
     gbCorner = AddGroup(this, QRect(kLeft, 6, 134, 58), QStringLiteral("  Corner  "));
     btAnnCorners = AddCornerButtons(
         gbCorner, [this](int ACorner) { FConfig.AnnotationCorner = TCorner(ACorner); });
@@ -106,6 +110,31 @@ TAnnotationPage::TAnnotationPage(TConfiguration& AConfig, QWidget* AParent)
     tkAnnOpacity = AddValueTrackBar(this, kLeft + 200, 210, 100, QStringLiteral("Opacity"),
                                     &lbAnnOpacityCaption, &lbAnnotationOpacity);
     ckAnnotationShadow = AddCheck(this, kLeft, 266, QStringLiteral("Drop Shadow"));
+
+    // Reading text in shots: languages joined by "+", and redacting every shot.
+    edTextLanguages = AddEdit(this, kLeft + 110, 294, 150);
+    lbTextLanguages =
+        AddCaption(this, kLeft, 297, QStringLiteral("Text languages"), edTextLanguages);
+    edTextLanguages->setToolTip(
+        QStringLiteral("Installed: %1").arg(InstalledOcrLanguages().join(QStringLiteral(", "))));
+    ckRedactEveryShot =
+        AddCheck(this, kLeft, 322, QStringLiteral("Redact sensitive text in every shot"));
+    connect(edTextLanguages, &QLineEdit::editingFinished, this, [this] {
+        TTextSettings text = ReadTextSettings(FKeyed);
+        const QStringList typed = edTextLanguages->text().split(
+            QRegularExpression(QStringLiteral("[+,\\s]+")), Qt::SkipEmptyParts);
+        TKeyedSettings probe;
+        probe.SetList(kTextLanguagesKey, typed);
+        text.FLanguages = ReadTextSettings(probe).FLanguages;
+        WriteTextSettings(text, FKeyed);
+        edTextLanguages->setText(text.FLanguages.join(QLatin1Char('+')));
+    });
+    connect(ckRedactEveryShot, &QCheckBox::toggled, this, [this](bool AOn) {
+        if (FLoading) return;
+        TTextSettings text = ReadTextSettings(FKeyed);
+        text.FRedactEveryShot = AOn;
+        WriteTextSettings(text, FKeyed);
+    });
 
     AddSeparator(this, 348, 420);
     imgAnnotation = new TPreviewBox(this);
@@ -186,6 +215,9 @@ void TAnnotationPage::Load() {
     ShowValue(lbAnnMargins, c.AnnotationMargins, QStringLiteral(" px"));
     ShowValue(lbAnnotationOpacity, c.AnnotationOpacity, QStringLiteral(" %"));
     ckAnnotationShadow->setChecked(c.AnnotationShadow);
+    const TTextSettings text = ReadTextSettings(FKeyed);
+    edTextLanguages->setText(text.FLanguages.join(QLatin1Char('+')));
+    ckRedactEveryShot->setChecked(text.FRedactEveryShot);
     FLoading = false;
     UpdateAnnotationPreview();
 }

@@ -3,6 +3,7 @@
 // the macro menu that appends "<TIME>", "<DATE>", "<COMPUTER NAME>" or "<USER
 // NAME>"), font, border size, margins, opacity and shadow, and a live preview.
 
+#include "core/KeyedSettings.h"
 #include "core/UConfiguration.h"
 
 #include <array>
@@ -16,6 +17,7 @@ class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QSlider;
@@ -26,7 +28,8 @@ class TToolBtn;
 class TAnnotationPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TAnnotationPage(TConfiguration& AConfig, QWidget* AParent = nullptr);
+    // AKeyed holds the text reading settings (kapto.conf), edited in place like AConfig.
+    TAnnotationPage(TConfiguration& AConfig, TKeyedSettings& AKeyed, QWidget* AParent = nullptr);
     void Load();
     void UpdateAnnotationPreview();
     // Appends a macro to the end of the caption text.
@@ -55,6 +58,9 @@ public:
     QSlider* tkAnnOpacity;
     QLabel* lbAnnotationOpacity;
     QCheckBox* ckAnnotationShadow;
+    QLabel* lbTextLanguages;
+    QLineEdit* edTextLanguages;   // "eng+deu": the languages text is read in
+    QCheckBox* ckRedactEveryShot; // finds and covers secrets in every shot
     TPreviewBox* imgAnnotation;
     QMenu* ppmAnnotationAdd;
     QAction* ItTime;
@@ -67,6 +73,7 @@ public:
 
 private:
     TConfiguration& FConfig;
+    TKeyedSettings& FKeyed;
     bool FLoading = false;
 };
 

@@ -3,8 +3,12 @@
 #include "capture/UCapture.h"
 #include "core/CommandLine.h"
 #include "core/ConfigFile.h"
+#include "core/KeyedSettings.h"
 #include "core/UConfiguration.h"
 #include "core/Version.h"
+#include "gfx/Bitmap32.h"
+#include "ocr/OcrEngine.h"
+#include "ocr/TextSettings.h"
 #include "platform/CommandSocket.h"
 #include "platform/SingleInstance.h"
 #include "take/ShotToFile.h"
@@ -17,6 +21,7 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 #include <csignal>
 
@@ -51,6 +56,28 @@ int ShotToFile(const TCommandLine& line, int& argc, char** argv) {
     if (line.Verb == TCommandVerb::Region) request.Overlay = OverlayOptions();
     QString error;
     return TakeShotToFile(request, error) ? 0 : Fail(error);
+}
+
+// The text of a picked region, read in this process, to standard output. The text
+// stays in this process and its output: nothing is logged or kept.
+int RegionText(const TCommandLine& line, int& argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kapto"));
+    TShotToFileRequest request;
+    request.Verb = TCommandVerb::Region;
+    request.DelayMs = line.DelayMs;
+    request.Overlay = OverlayOptions();
+    Bitmap32 picture;
+    QString error;
+    if (!TakeShotPicture(request, picture, error)) return Fail(error);
+    TKeyedSettings keyed;
+    LoadKeyedSettings(keyed);
+    TOcrEngine engine(std::max(1, QThread::idealThreadCount()));
+    const TOcrResult result =
+        engine.Recognize(picture.ToQImage(), ReadTextSettings(keyed).FLanguages);
+    if (result.FWords.empty() && !engine.LastError().isEmpty()) return Fail(engine.LastError());
+    const QString text = result.Text();
+    return Print(text.isEmpty() ? text : text + QLatin1Char('\n'));
 }
 
 // How long a running program has to answer, and one we started to come up and answer.
@@ -112,6 +139,8 @@ int RunCommandLine(const TCommandLine& line, int& argc, char** argv) {
         return Print(QStringLiteral("kapto %1\n").arg(QStringLiteral(KAPTO_VERSION_TEXT)));
     case TAction::Output:
         return ShotToFile(line, argc, argv);
+    case TAction::Text:
+        return RegionText(line, argc, argv);
     case TAction::Send:
         return Send(line);
     case TAction::Error:

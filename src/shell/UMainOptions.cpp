@@ -75,7 +75,7 @@ void TMainForm::CreatePages() {
     ActivatePage = new TActivatePage;
     CapturePage = new TCapturePage(Config);
     EdgeEffectPage = new TEdgeEffectPage(Config);
-    AnnotationPage = new TAnnotationPage(Config);
+    AnnotationPage = new TAnnotationPage(Config, FKeyedSettings);
     WatermarkPage = new TWatermarkPage(Config);
     SendToPage = new TSendToPage(Config);
     FilePage = new TFilePage(Config);

@@ -63,9 +63,14 @@ bool WriteShotFile(const Bitmap32& picture, const QString& fileName, QString& er
 }
 
 bool TakeShotToFile(const TShotToFileRequest& request, QString& errorText) {
+    Bitmap32 picture;
+    return TakeShotPicture(request, picture, errorText) &&
+           WriteShotFile(picture, request.Output, errorText);
+}
+
+bool TakeShotPicture(const TShotToFileRequest& request, Bitmap32& picture, QString& errorText) {
     if (request.DelayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(request.DelayMs));
-    Bitmap32 picture;
     if (request.Verb == TCommandVerb::Region) {
         const std::optional<TCapture> capture = TCaptureForm::Execute(request.Overlay);
         if (!capture) {
@@ -82,5 +87,5 @@ bool TakeShotToFile(const TShotToFileRequest& request, QString& errorText) {
             return false;
         }
     }
-    return WriteShotFile(picture, request.Output, errorText);
+    return true;
 }

@@ -17,6 +17,10 @@ struct TShotToFileRequest {
     TCaptureOptions Overlay;                   // how the overlay behaves for Region
 };
 
+// The shot alone: the desktop, or the rectangle picked in the overlay. False with
+// errorText when the overlay was cancelled or the screen could not be read.
+bool TakeShotPicture(const TShotToFileRequest& request, Bitmap32& picture, QString& errorText);
+
 // True when the picture was written; otherwise errorText says why in one line (the
 // overlay cancelled, the screen unreadable, the file not writable) and no file was made.
 bool TakeShotToFile(const TShotToFileRequest& request, QString& errorText);

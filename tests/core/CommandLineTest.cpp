@@ -33,12 +33,15 @@ TEST(CommandLine, CommandsAndTheirOptions) {
         {"desktop --output -", TAction::Output, TCommandVerb::Desktop, "-", 0},
         {"region --delay 1 --output=-x.jpg", TAction::Output, TCommandVerb::Region, "-x.jpg", 1000},
         {"desktop --output --delay", TAction::Output, TCommandVerb::Desktop, "--delay", 0},
+        {"region --text", TAction::Text, TCommandVerb::Region, "", 0},
+        {"region --delay 2 --text", TAction::Text, TCommandVerb::Region, "", 2000},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Args);
         const TCommandLine line = Parse(QString::fromLatin1(c.Args));
         EXPECT_EQ(line.Action, c.Action) << line.ErrorText.toStdString();
-        if (line.Action == TAction::Send || line.Action == TAction::Output) {
+        if (line.Action == TAction::Send || line.Action == TAction::Output ||
+            line.Action == TAction::Text) {
             EXPECT_EQ(line.Verb, c.Verb);
         }
         EXPECT_EQ(line.Output, QString::fromLatin1(c.Output));
@@ -62,6 +65,11 @@ TEST(CommandLine, MistakesGiveOneLineNamingThem) {
         {"desktop --output=", "--output needs a file name"},
         {"desktop --output a.png --output b.png", "--output is given twice"},
         {"desktop --delay", "--delay needs a value"},
+        {"desktop --text", "--text works with region only"},
+        {"quit --text", "quit takes no options"},
+        {"region --text=yes", "--text takes no value"},
+        {"region --text --text", "--text is given twice"},
+        {"region --text --output f.png", "--text and --output cannot be combined"},
         {"desktop --delay -1", "--delay needs seconds from 0 to 3600"},
         {"desktop --delay soon", "--delay needs seconds from 0 to 3600"},
         {"desktop --delay nan", "--delay needs seconds from 0 to 3600"},

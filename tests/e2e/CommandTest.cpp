@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -163,6 +164,30 @@ TEST_F(Commands, RegionOutputWritesThePickedRectangle) {
         EXPECT_EQ(region.exitCode(), pick ? 0 : 1) << region.readAllStandardError().toStdString();
         EXPECT_EQ(QImage(file).size(), QSize(200, 160));
     }
+}
+
+// `kapto region --text` prints the text inside the dragged rectangle, lines kept.
+TEST_F(Commands, RegionTextPrintsTheTextOfThePickedRectangle) {
+    QLabel sign(QStringLiteral("Build finished\nSee report.txt"));
+    sign.setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    sign.setStyleSheet(
+        QStringLiteral("background: white; color: black; font: 18px 'DejaVu Sans';"));
+    sign.setGeometry(620, 560, 300, 90);
+    sign.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sign));
+    QProcess region;
+    region.setProcessEnvironment(Box.Environment());
+    region.start(QStringLiteral(KAPTO_BINARY),
+                 {QStringLiteral("region"), QStringLiteral("--text")});
+    ASSERT_TRUE(WaitForWindow(region.processId(), QStringLiteral("^Kapto Screen Capture$")));
+    Xdo({QStringLiteral("mousemove"), QStringLiteral("610"), QStringLiteral("550"),
+         QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+         QStringLiteral("800"), QStringLiteral("600"), QStringLiteral("mousemove"),
+         QStringLiteral("930"), QStringLiteral("660"), QStringLiteral("mouseup"),
+         QStringLiteral("1")});
+    ASSERT_TRUE(region.waitForFinished(60000));
+    EXPECT_EQ(region.exitCode(), 0) << region.readAllStandardError().toStdString();
+    EXPECT_EQ(region.readAllStandardOutput(), "Build finished\nSee report.txt\n");
 }
 
 // `kapto desktop` to the running program delivers what Print delivers.

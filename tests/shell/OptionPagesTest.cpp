@@ -7,6 +7,7 @@
 #include "controls/TreeView32.h"
 #include "core/ConfigLayout.h"
 #include "delivery/ModalDriver.h"
+#include "ocr/TextSettings.h"
 #include "shell/AnnotationPage.h"
 #include "shell/CapturePage.h"
 #include "shell/DestinationPages.h"
@@ -64,6 +65,23 @@ protected:
 
     std::unique_ptr<TMainForm> Form;
 };
+
+// The text reading line and check on the Annotation page write kapto.conf's keys;
+// names that are no plain language name are dropped.
+TEST_F(OptionPages, TextReadingControlsWriteTheKeyedSettings) {
+    Create();
+    TAnnotationPage& page = *Form->AnnotationPage;
+    EXPECT_EQ(page.edTextLanguages->text(), "eng");
+    EXPECT_EQ(page.edTextLanguages->accessibleName(), "Text languages");
+    QTest::keyClick(page.edTextLanguages, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(page.edTextLanguages, "deu+eng ../x");
+    QTest::keyClick(page.edTextLanguages, Qt::Key_Return);
+    EXPECT_EQ(Form->KeyedSettings().List(kTextLanguagesKey, {}), (QStringList{"deu", "eng"}));
+    EXPECT_EQ(page.edTextLanguages->text(), "deu+eng");
+    EXPECT_FALSE(page.ckRedactEveryShot->isChecked());
+    page.ckRedactEveryShot->click();
+    EXPECT_TRUE(Form->KeyedSettings().Bool(kRedactEveryShotKey, false));
+}
 
 TEST_F(OptionPages, EveryControlWritesItsField) {
     Create();

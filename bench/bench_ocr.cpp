@@ -1,0 +1,153 @@
+// Reading text in shots.
+//   bench_ocr sweep        the fixture under each preparation: accuracy, recall, time
+//   bench_ocr command      a 1920 x 1080 shot: the engine against the tesseract command,
+//                          side by side in one run
+//   bench_ocr bands <name> <folder>   saves the prepared bands of one fixture picture
+#include "ocr/OcrEngine.h"
+#include "ocr/OcrFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+struct TRun {
+    double FAccuracy = 0, FSeconds = 0;
+    int FPlanted = 0, FFound = 0, FFindings = 0, FCorrect = 0;
+};
+
+TRun RunFixture(TOcrEngine& engine, const std::vector<TFixtureShot>& shots,
+                const TOcrPrepareOptions& options) {
+    TRun run;
+    long distance = 0, characters = 0;
+    std::map<TSensitiveKind, TKindScore> scores;
+    QElapsedTimer timer;
+    timer.start();
+    for (const TFixtureShot& shot : shots) {
+        const TOcrResult result = engine.Recognize(shot.FPicture, {QStringLiteral("eng")}, options);
+        distance += TextDistance(result.Text(), shot.FTruth);
+        characters += NormaliseSpaces(shot.FTruth).size();
+        ScoreFindings(shot, FindSensitive(result), scores);
+    }
+    run.FSeconds = double(timer.nsecsElapsed()) / 1e9;
+    run.FAccuracy = 100.0 * double(characters - distance) / double(characters);
+    for (const auto& [kind, s] : scores) {
+        run.FPlanted += s.FPlanted;
+        run.FFound += s.FFound;
+        run.FFindings += s.FFindings;
+        run.FCorrect += s.FCorrect;
+    }
+    return run;
+}
+
+int Sweep() {
+    const auto shots = RenderFixture();
+    TOcrEngine engine(std::max(1, QThread::idealThreadCount()));
+    engine.Recognize(shots.front().FPicture, {QStringLiteral("eng")}); // load once
+    std::printf("%-28s %9s %8s %9s %8s\n", "preparation", "accuracy", "recall", "precision",
+                "time");
+    struct TConfig {
+        const char* FName;
+        TOcrPrepareOptions FOptions;
+    };
+    const TConfig configs[] = {
+        {"scale 1, no inversion", {1, false, 8, 48}}, {"scale 1, dark inverted", {1, true, 8, 48}},
+        {"scale 2, dark inverted", {2, true, 8, 48}}, {"scale 3, no inversion", {3, false, 8, 48}},
+        {"scale 3, dark inverted", {3, true, 8, 48}}, {"scale 4, dark inverted", {4, true, 8, 48}},
+    };
+    for (const TConfig& c : configs) {
+        const TRun r = RunFixture(engine, shots, c.FOptions);
+        std::printf("%-28s %8.2f%% %7.1f%% %8.1f%% %7.2fs\n", c.FName, r.FAccuracy,
+                    100.0 * r.FFound / std::max(1, r.FPlanted),
+                    100.0 * r.FCorrect / std::max(1, r.FFindings), r.FSeconds);
+    }
+    return 0;
+}
+
+// A full-screen shot: the fixture pictures tiled on a desktop background.
+QImage DesktopShot() {
+    QImage shot(1920, 1080, QImage::Format_ARGB32);
+    shot.fill(QColor(58, 110, 165));
+    QPainter painter(&shot);
+    int x = 0, y = 0, rowHeight = 0;
+    for (const TFixtureShot& s : RenderFixture()) {
+        const QImage part = s.FPicture.copy(0, 0, 620, s.FPicture.height());
+        if (x + part.width() > 1920) {
+            x = 0;
+            y += rowHeight + 10;
+            rowHeight = 0;
+        }
+        if (y + part.height() > 1080) break;
+        painter.drawImage(x, y, part);
+        x += part.width() + 10;
+        rowHeight = std::max(rowHeight, part.height());
+    }
+    return shot;
+}
+
+int Command() {
+    const QImage shot = DesktopShot();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shot.png"));
+    shot.save(file);
+    if (!qEnvironmentVariableIsEmpty("KAPTO_OCR_SHOTS"))
+        shot.save(QDir(qEnvironmentVariable("KAPTO_OCR_SHOTS")).filePath("ocr-desktop.png"));
+    TOcrEngine engine(std::max(1, QThread::idealThreadCount()));
+    engine.Recognize(shot.copy(0, 0, 200, 100), {QStringLiteral("eng")}); // the engine is kept
+    const int rounds = 3;
+    double ours = 0, theirs = 0;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QProcess tesseract;
+        tesseract.start(QStringLiteral("tesseract"), {file, QStringLiteral("stdout"),
+                                                      QStringLiteral("-l"), QStringLiteral("eng")});
+        tesseract.waitForFinished(-1);
+        theirs += double(timer.nsecsElapsed()) / 1e9;
+        timer.restart();
+        const TOcrResult result = engine.Recognize(shot, {QStringLiteral("eng")});
+        ours += double(timer.nsecsElapsed()) / 1e9;
+        if (i == 0)
+            std::printf("words: engine %zu, command %lld bytes of text\n", result.FWords.size(),
+                        qlonglong(tesseract.readAllStandardOutput().size()));
+    }
+    std::printf("1920x1080 shot, %d rounds: tesseract command %.2f s, engine %.2f s, ratio %.2f\n",
+                rounds, theirs / rounds, ours / rounds, ours / theirs);
+    return 0;
+}
+
+int Bands(const QString& name, const QString& folder) {
+    for (const TFixtureShot& s : RenderFixture()) {
+        if (s.FName != name) continue;
+        const QImage grey = ToGrey(s.FPicture);
+        const TOcrPrepareOptions options;
+        int i = 0;
+        for (const TOcrBand& band : SplitIntoBands(grey, 3, options.FMinBandHeight)) {
+            std::printf("band %d: rows %d-%d dark %d\n", i, band.FTop, band.FBottom,
+                        int(IsDarkBand(grey, band)));
+            PrepareBand(grey, band, options)
+                .save(QDir(folder).filePath(QStringLiteral("band-%1.png").arg(i++)));
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 2 && args[1] == QLatin1String("sweep")) return Sweep();
+    if (args.size() >= 2 && args[1] == QLatin1String("command")) return Command();
+    if (args.size() >= 4 && args[1] == QLatin1String("bands")) return Bands(args[2], args[3]);
+    std::fprintf(stderr, "usage: bench_ocr sweep | command | bands <name> <folder>\n");
+    return 2;
+}

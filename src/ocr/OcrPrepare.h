@@ -1,0 +1,39 @@
+#pragma once
+// Preparing a screen picture for recognition. Screen text is small and often light
+// on dark: the picture becomes grey, is cut into bands at rows without text (so
+// the bands can be read in parallel), and each band is enlarged and turned dark on
+// light before the engine sees it.
+
+#include <QImage>
+
+#include <vector>
+
+struct TOcrPrepareOptions {
+    int FScale = 3;          // enlargement of each band (1 = none)
+    bool FInvertDark = true; // turn bands with a dark background light
+    int FMargin = 8;         // light border around each band, in band pixels
+    int FMinBandHeight = 48; // neighbouring bands are joined up to this height
+};
+
+struct TOcrBand {
+    int FTop = 0;    // first row
+    int FBottom = 0; // one past the last row
+    int Height() const { return FBottom - FTop; }
+};
+
+// An 8-bit grey copy of any picture (luma of its colours, alpha ignored).
+QImage ToGrey(const QImage& picture);
+
+// The bands of a grey picture holding something other than flat background or
+// straight vertical lines, top to bottom. A cut goes through the middle of a run of
+// at least minGap rows that each equal the row above; bands thinner than
+// minBandHeight are joined with their neighbour across the gap.
+std::vector<TOcrBand> SplitIntoBands(const QImage& grey, int minGap, int minBandHeight);
+
+// The most common tone of the band, taken as its background.
+int BandBackground(const QImage& grey, const TOcrBand& band);
+// True when the band's background is darker than middle grey.
+bool IsDarkBand(const QImage& grey, const TOcrBand& band);
+
+// The band as the engine gets it: enlarged, dark text on light, with a margin.
+QImage PrepareBand(const QImage& grey, const TOcrBand& band, const TOcrPrepareOptions& options);

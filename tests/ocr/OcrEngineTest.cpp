@@ -1,0 +1,104 @@
+// The engine: bands, languages, and a reading off the UI thread with progress,
+// result and cancelling, the way a window uses it.
+#include "ocr/OcrEngine.h"
+#include "ocr/OcrTask.h"
+#include "ocr/TextSettings.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage TextPicture(int lines, bool dark = false) {
+    QImage picture(700, 40 + lines * 40, QImage::Format_ARGB32);
+    picture.fill(dark ? QColor(20, 20, 20) : QColor(Qt::white));
+    QPainter painter(&picture);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(16);
+    painter.setFont(font);
+    painter.setPen(dark ? QColor(220, 220, 220) : QColor(Qt::black));
+    for (int i = 0; i < lines; ++i)
+        painter.drawText(20, 40 + i * 40, QStringLiteral("Line %1 holds plain words").arg(i + 1));
+    painter.drawLine(5, 0, 5, picture.height()); // a frame edge through every band
+    return picture;
+}
+
+} // namespace
+
+TEST(OcrPrepare, CutsBandsAtRowsWithoutTextAndSkipsFlatOnes) {
+    QImage grey = ToGrey(TextPicture(3));
+    const auto bands = SplitIntoBands(grey, 3, 1);
+    ASSERT_EQ(bands.size(), 3u);
+    for (std::size_t i = 0; i + 1 < bands.size(); ++i)
+        EXPECT_EQ(bands[i].FBottom, bands[i + 1].FTop);
+    EXPECT_TRUE(SplitIntoBands(ToGrey(TextPicture(0)), 3, 1).empty());
+    EXPECT_TRUE(SplitIntoBands(QImage(), 3, 1).empty());
+    // Thin bands are joined up to the minimum height.
+    EXPECT_EQ(SplitIntoBands(grey, 3, 200).size(), 1u);
+    EXPECT_TRUE(IsDarkBand(ToGrey(TextPicture(1, true)), {0, 40}));
+    EXPECT_FALSE(IsDarkBand(grey, {0, 40}));
+}
+
+TEST(OcrEngine, ListsInstalledLanguagesAndFallsBackToThem) {
+    const QStringList installed = InstalledOcrLanguages();
+    ASSERT_TRUE(installed.contains(QStringLiteral("eng")));
+    EXPECT_FALSE(installed.contains(QStringLiteral("osd")));
+    EXPECT_EQ(
+        UsableOcrLanguages({QStringLiteral("xx"), QStringLiteral("eng"), QStringLiteral("eng")}),
+        QStringList{QStringLiteral("eng")});
+    EXPECT_EQ(UsableOcrLanguages({QStringLiteral("../../etc/passwd")}),
+              QStringList{QStringLiteral("eng")});
+}
+
+TEST(OcrEngine, TextSettingsKeepOnlyPlainLanguageNames) {
+    TKeyedSettings keyed;
+    EXPECT_EQ(ReadTextSettings(keyed).FLanguages, QStringList{QStringLiteral("eng")});
+    EXPECT_FALSE(ReadTextSettings(keyed).FRedactEveryShot);
+    keyed.SetList(kTextLanguagesKey,
+                  {QStringLiteral("deu"), QStringLiteral("a/b"), QStringLiteral("eng")});
+    keyed.SetText(kRedactEveryShotKey, QStringLiteral("yes"));
+    const TTextSettings text = ReadTextSettings(keyed);
+    EXPECT_EQ(text.FLanguages, (QStringList{QStringLiteral("deu"), QStringLiteral("eng")}));
+    EXPECT_TRUE(text.FRedactEveryShot);
+    TKeyedSettings written;
+    WriteTextSettings(text, written);
+    EXPECT_EQ(ReadTextSettings(written).FLanguages, text.FLanguages);
+}
+
+TEST(OcrTask, ReadsOffTheUiThreadWithProgressAndCancels) {
+    TOcrEngine engine(2);
+    TOcrTask task(engine);
+    QSignalSpy progress(&task, &TOcrTask::Progress);
+    QSignalSpy finished(&task, &TOcrTask::Finished);
+    ASSERT_TRUE(task.Start(TextPicture(4, true), {QStringLiteral("eng")}));
+    EXPECT_FALSE(task.Start(TextPicture(1), {QStringLiteral("eng")})); // one at a time
+    ASSERT_TRUE(finished.wait(60000));
+    const auto result = finished.takeFirst().at(0).value<TOcrResult>();
+    EXPECT_EQ(result.Text(),
+              "Line 1 holds plain words\nLine 2 holds plain words\nLine 3 holds plain words\n"
+              "Line 4 holds plain words");
+    EXPECT_FALSE(result.FCancelled);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last().at(0).toInt(), 100);
+    for (int i = 1; i < progress.size(); ++i)
+        EXPECT_GT(progress[i].at(0).toInt(), progress[i - 1].at(0).toInt());
+    EXPECT_FALSE(task.Running());
+
+    // Cancelled at once: the result comes back marked, without every line.
+    ASSERT_TRUE(task.Start(TextPicture(60), {QStringLiteral("eng")}));
+    task.Cancel();
+    ASSERT_TRUE(finished.wait(60000));
+    const auto cancelled = finished.takeFirst().at(0).value<TOcrResult>();
+    EXPECT_TRUE(cancelled.FCancelled);
+    EXPECT_LT(cancelled.FLines.size(), 60u);
+}
+
+TEST(OcrTask, DestroyedWhileReadingWaitsForItsWorker) {
+    TOcrEngine engine(2);
+    auto task = std::make_unique<TOcrTask>(engine);
+    ASSERT_TRUE(task->Start(TextPicture(30), {QStringLiteral("eng")}));
+    task.reset(); // must neither crash nor leave a worker touching the task
+    SUCCEED();
+}
