@@ -85,3 +85,24 @@ void PixelateRect(Bitmap32& bitmap, const TRect& r, int blockSize) {
 void FillOpaque(Bitmap32& bitmap, const TRect& r, TColor32 color) {
     bitmap.FillRect(r, color | 0xFF000000u);
 }
+
+void SealFilteredFrame(Bitmap32& picture) {
+    const int w = picture.Width();
+    const int h = picture.Height();
+    if (w < 3 || h < 3) {
+        PixelateRect(picture, picture.BoundsRect(), kMaxPixelBlock);
+        return;
+    }
+    for (int y = 1; y < h - 1; ++y) {
+        TColor32* row = picture.ScanLine(y);
+        row[0] = row[1];
+        row[w - 1] = row[w - 2];
+    }
+    std::copy_n(picture.ScanLine(1), w, picture.ScanLine(0));
+    std::copy_n(picture.ScanLine(h - 2), w, picture.ScanLine(h - 1));
+    for (int y = 0; y < h; ++y) {
+        TColor32* row = picture.ScanLine(y);
+        for (int x = 0; x < w; ++x)
+            row[x] |= 0xFF000000u;
+    }
+}

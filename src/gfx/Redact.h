@@ -36,5 +36,11 @@ void PixelateRect(Bitmap32& bitmap, const TRect& r, int blockSize);
 // round(length / blockSize) blocks, at least one, evenly spread.
 std::vector<int> PixelBlockEdges(int length, int blockSize);
 
+// Makes the one-pixel frame that a 3 x 3 filter leaves as it was a copy of the
+// pixels just inside it, and the whole picture opaque; a picture too small to have
+// an inside (under 3 x 3) is pixelated as one block. A filtered copy of a picture then
+// holds none of the pixels it was copied from, also where they were translucent.
+void SealFilteredFrame(Bitmap32& picture);
+
 // Fills r (clipped) with color made opaque.
 void FillOpaque(Bitmap32& bitmap, const TRect& r, TColor32 color);

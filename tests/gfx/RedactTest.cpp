@@ -1,5 +1,7 @@
 #include "gfx/Redact.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,4 +98,26 @@ TEST(FillOpaque, IgnoresTheColoursAlpha) {
     EXPECT_EQ(b.Pixel(1, 1), 0xFF123456u);
     EXPECT_EQ(b.Pixel(4, 4), 0xFF123456u);
     EXPECT_NE(b.Pixel(0, 0), 0xFF123456u);
+}
+
+TEST(SealFilteredFrame, TheFrameCopiesTheInsideAndAllBecomesOpaque) {
+    Bitmap32 b = Noise(5, 4);
+    const Bitmap32 before = b;
+    SealFilteredFrame(b);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const int ix = std::clamp(x, 1, 3), iy = std::clamp(y, 1, 2);
+            EXPECT_EQ(b.Pixel(x, y), before.Pixel(ix, iy) | 0xFF000000u) << x << "," << y;
+        }
+}
+
+TEST(SealFilteredFrame, APictureWithoutInsideBecomesOneBlock) {
+    Bitmap32 b(2, 1);
+    b.SetPixel(0, 0, 0x00000000);
+    b.SetPixel(1, 0, 0x80FFFFFF);
+    SealFilteredFrame(b);
+    EXPECT_EQ(b.Pixel(0, 0), 0xFF999999u);
+    EXPECT_EQ(b.Pixel(1, 0), 0xFF999999u);
+    Bitmap32 empty;
+    SealFilteredFrame(empty);
 }
