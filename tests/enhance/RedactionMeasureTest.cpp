@@ -5,9 +5,7 @@
 // its one-digit variants the same way and blurring or pixelating them at any strength
 // must not single out the true text as the best match to the output.
 #include "core/UConfiguration.h"
-#include "editor/tools/UToolBlur.h"
-#include "enhance/G32_WConvolution.h"
-#include "gfx/Redact.h"
+#include "enhance/RedactedArea.h"
 #include "support/Ocr.h"
 #include "support/RedactionFixture.h"
 
@@ -49,20 +47,13 @@ std::vector<TStrength> Defaults() {
 }
 
 void Redact(Bitmap32& picture, const TRect& area, TStrength s) {
-    switch (s.Style) {
-    case TRedactStyle::rsBlur: {
-        Bitmap32 blurred;
-        RenderBlurredArea(picture, area, s.Value, blurred);
-        blurred.DrawTo(picture, area.Left, area.Top);
-        break;
-    }
-    case TRedactStyle::rsPixelate:
-        PixelateRect(picture, area, s.Value);
-        break;
-    case TRedactStyle::rsSolid:
-        FillOpaque(picture, area, kDefaultSolidColor);
-        break;
-    }
+    TRedaction redaction;
+    redaction.Style = s.Style;
+    redaction.Passes = s.Value;
+    redaction.BlockSize = s.Value;
+    Bitmap32 hidden;
+    RenderRedactedArea(picture, area, redaction, hidden);
+    hidden.DrawTo(picture, area.Left, area.Top);
 }
 
 TRect ToRect(const QRect& r) {
@@ -157,8 +148,10 @@ std::uint64_t BestMatch(const TSecretLine& line, const QString& value, const Bit
     std::uint64_t best = Distance(guess, seen);
     Bitmap32 work = guess;
     for (int pass = 1; pass <= kMaxSweptPasses && best > 0; ++pass) {
-        Convolve3x3(TToolBlur::Kernel(), TToolBlur::Divisor, work);
-        best = std::min(best, Distance(work, seen));
+        Convolve3x3(BlurKernel(), kBlurDivisor, work);
+        Bitmap32 sealed = work;
+        SealFilteredFrame(sealed);
+        best = std::min(best, Distance(sealed, seen));
     }
     for (int block = kMinPixelBlock; block <= kMaxPixelBlock && best > 0; ++block) {
         work = guess;
