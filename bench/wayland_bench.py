@@ -2,11 +2,15 @@
 """Times desktop shots on Wayland, run inside scripts/with-wayland-stack.sh: the
 running program answering `kapto desktop` (command to a complete PNG in its shot
 folder), `kapto desktop --output` (the whole process), the same through the desktop
-portal, and grim writing the same screen, interleaved round by round.
+portal, and grim writing the same screen, interleaved round by round. Then the
+overlay: the running program answering `kapto region` until sway maps the overlay's
+window, beside `flameshot gui` (through the portal) until sway maps its window;
+Escape closes each.
 
 usage: wayland_bench.py KAPTO SHOT-CONFIG-TOOL RUNS
 """
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -64,6 +68,9 @@ ways = {
         [kapto, 'desktop', '--output', out], out, {'KAPTO_WAYLAND_CAPTURE': 'portal'}),
     'grim': lambda: timed(['grim', out], out),
 }
+# A keyboard for the whole run: the headless seat has none, and a client makes its own
+# only when the seat's first one appears (Escape closes each overlay).
+keyboard = subprocess.Popen(['wtype', '-s', '3600000', '-k', 'Shift_L'], env=env)
 resident = subprocess.Popen([kapto], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
     for way in ways.values():  # warm-up: the program started, the portal activated
@@ -80,6 +87,49 @@ try:
         median = statistics.median(times[name])
         print(f'{name:60s} median {median * 1000:8.1f} ms  ({median / grim:4.2f} x grim)  '
               f'file {sizes[name] / 1e6:6.2f} MB')
+
+    def window_shown(cmd, title):
+        """Seconds from starting cmd to sway mapping a window whose title holds title."""
+        events = subprocess.Popen(['swaymsg', '-t', 'subscribe', '-m', '["window"]'],
+                                  stdout=subprocess.PIPE, text=True)
+        time.sleep(0.05)  # subscribed
+        start = time.perf_counter()
+        started = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        try:
+            for line in events.stdout:
+                # Mapped ("new"), or named just after.
+                if ('"change": "new"' in line or '"change": "title"' in line) and title in line:
+                    return time.perf_counter() - start
+            raise SystemExit(f'no window from {cmd}')
+        finally:
+            events.kill()
+            events.wait()
+            time.sleep(0.2)
+            subprocess.run(['wtype', '-k', 'Escape'], env=env)
+            try:
+                started.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                started.kill()
+            time.sleep(0.3)
+
+    overlays = {'kapto region (running program, command to overlay shown)':
+                lambda: window_shown([kapto, 'region'], 'Kapto Screen Capture')}
+    if shutil.which('flameshot'):
+        overlays['flameshot gui (portal, command to window shown)'] = \
+            lambda: window_shown(['flameshot', 'gui'], 'flameshot')
+    else:
+        print('flameshot is not installed: no comparison')
+    for way in overlays.values():
+        way()
+    overlay_times = {name: [] for name in overlays}
+    for _ in range(runs):
+        for name, way in overlays.items():
+            overlay_times[name].append(way())
+    for name in overlays:
+        print(f'{name:60s} median {statistics.median(overlay_times[name]) * 1000:8.1f} ms')
 finally:
     subprocess.run([kapto, 'quit'], env=env)
     resident.wait(timeout=30)
+    keyboard.kill()
+    keyboard.wait()

@@ -16,7 +16,9 @@ testing=(xvfb x11-utils x11-xserver-utils openbox trayer xdotool xclip dbus dbus
   imagemagick libpng-tools python3 sox clang libclang-rt-14-dev
   cups cups-bsd printer-driver-cups-pdf poppler-utils python3-pyftpdlib python3-openssl openssl vsftpd
   libsecret-tools adwaita-icon-theme tesseract-ocr tesseract-ocr-eng fonts-urw-base35
-  sway swaybg grim pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk acl)
+  sway swaybg grim wtype flameshot pipewire xdg-desktop-portal xdg-desktop-portal-wlr
+  xdg-desktop-portal-gtk acl kwin-wayland xdg-desktop-portal-kde foot wl-clipboard mako-notifier
+  waybar)
 
 want=("${build[@]}" "${runtime[@]}")
 [ "${1:-run}" = test ] && want+=("${testing[@]}")

@@ -7,10 +7,12 @@
 # command included, as the unprivileged user kapto-wl (created when missing), so the
 # command and its files must be readable by that user. Everything started here is
 # stopped by PID when the command ends.
-# usage: scripts/with-wayland-stack.sh [--single WxH[@SCALE]] command...
+# usage: scripts/with-wayland-stack.sh [--single WxH[@SCALE]] [--with SERVICES] command...
 #   --single: one output of that size (and scale, 1 by default) instead of the two.
+#   --with: desktop services to run too, comma-separated: mako (notifications),
+#     waybar (a bar on the first output with a tray, the StatusNotifierItem watcher).
 # The command finds the outputs in KAPTO_STACK_OUTPUTS (WxH@SCALE, comma-separated,
-# left to right).
+# left to right) and the services in KAPTO_STACK_SERVICES.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -44,6 +46,12 @@ if [ "${1:-}" = --single ]; then
   [[ $2 == *@* ]] && scales=("${2#*@}")
   shift 2
 fi
+KAPTO_STACK_SERVICES=
+if [ "${1:-}" = --with ]; then
+  KAPTO_STACK_SERVICES=$2
+  shift 2
+fi
+export KAPTO_STACK_SERVICES
 KAPTO_STACK_OUTPUTS=
 for i in "${!outputs[@]}"; do
   KAPTO_STACK_OUTPUTS+="${KAPTO_STACK_OUTPUTS:+,}${outputs[i]}@${scales[i]}"
@@ -136,5 +144,31 @@ dbus-send --session --print-reply --dest=org.freedesktop.impl.portal.PermissionS
   /org/freedesktop/impl/portal/PermissionStore org.freedesktop.impl.portal.PermissionStore.SetPermission \
   string:screenshot boolean:true string:screenshot string: array:string:yes >/dev/null 2>&1 ||
   echo "note: permission store unreachable"
+
+# The desktop services asked for, each up once it owns its bus name.
+owns() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+for service in ${KAPTO_STACK_SERVICES//,/ }; do
+  case $service in
+  mako)
+    mako >"$dir/mako.log" 2>&1 &
+    pids+=($!)
+    wait_for 200 owns org.freedesktop.Notifications || { echo "mako did not start"; cat "$dir/mako.log"; exit 1; }
+    ;;
+  waybar)
+    cat >"$dir/waybar.json" <<'JSON'
+{ "output": "HEADLESS-1", "layer": "top", "position": "top", "height": 30,
+  "modules-left": [], "modules-center": [], "modules-right": ["tray"],
+  "tray": { "icon-size": 22, "spacing": 8 } }
+JSON
+    waybar --config "$dir/waybar.json" >"$dir/waybar.log" 2>&1 &
+    pids+=($!)
+    wait_for 200 owns org.kde.StatusNotifierWatcher || { echo "waybar did not start"; cat "$dir/waybar.log"; exit 1; }
+    ;;
+  *) echo "unknown service $service"; exit 1 ;;
+  esac
+done
 
 "$@"

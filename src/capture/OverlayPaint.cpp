@@ -76,3 +76,16 @@ void DrawSizeReadout(Bitmap32& b, int w, int h, TPoint mouse, const TRect& monit
     b.FrameRectT(box, clBoxFrame);
     b.RenderText(box.Left + (bw - tw) / 2, box.Top + (bh - th) / 2, text, font, clText, true);
 }
+
+void DrawNoticeLine(Bitmap32& b, const QString& text, const TRect& monitor, qreal scale) {
+    QFont font = SizeFont(scale);
+    font.setBold(false);
+    const int tw = Bitmap32::TextWidth(text, font), th = Bitmap32::TextHeight(text, font);
+    const int bw = tw + Scaled(16, scale), bh = th + Scaled(6, scale);
+    const int left = monitor.Left + (monitor.Width() - bw) / 2;
+    const int top = monitor.Top + Scaled(kBoxDistance, scale);
+    const TRect box{left, top, left + bw, top + bh};
+    b.FillRectT(box, clBoxFill);
+    b.FrameRectT(box, clBoxFrame);
+    b.RenderText(box.Left + (bw - tw) / 2, box.Top + (bh - th) / 2, text, font, clText, true);
+}

@@ -20,3 +20,6 @@ TRect PlaceSizeBox(TPoint mouse, int boxWidth, int boxHeight, const TRect& monit
 // The "WxH" read-out box next to the pointer; nothing when both are 0.
 void DrawSizeReadout(Bitmap32& buffer, int w, int h, TPoint mouse, const TRect& monitor,
                      qreal scale);
+// One line of text in a box at the top centre of the monitor, for what the overlay
+// cannot offer.
+void DrawNoticeLine(Bitmap32& buffer, const QString& text, const TRect& monitor, qreal scale);

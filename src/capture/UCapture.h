@@ -6,9 +6,13 @@
 // work and the view pans when the pointer nears an edge; Escape cancels.
 //
 // The form coordinates small helpers: the window list, the selection layer, the
-// zoom and pan state and the overlay painting.
+// zoom and pan state and the overlay painting. Where the platform places no window
+// at absolute coordinates, each output gets a full-screen form of its own showing
+// its part of the picture (SurfaceMap); the forms of one overlay share the press
+// point, the pick and the way it ended, all in picture pixels.
 
 #include "capture/CaptureSelection.h"
+#include "capture/SurfaceMap.h"
 #include "capture/WindowList.h"
 #include "capture/ZoomPan.h"
 #include "gfx/BitmapLayer.h"
@@ -20,7 +24,24 @@
 
 #include <QDialog>
 
+class QEventLoop;
+class QScreen;
 class QTimer;
+class TCaptureForm;
+struct TOutputArea;
+
+// What the forms of one overlay share, in picture pixels.
+struct TOverlayGroup {
+    std::vector<TCaptureForm*> Forms;                 // the first holds the grab
+    std::vector<std::unique_ptr<TCaptureForm>> Owned; // the forms after the first
+    QEventLoop* Loop = nullptr; // runs while the forms of several outputs are open
+    TWindowList Windows;
+    bool MouseDown = false;
+    TPoint Down{-1, -1}; // the press point
+    TRect Picked;        // the shown selection: the window under the pointer or the drag
+    bool Cancelled = false;
+    bool RightCancels = false; // with a form per output: a right click cancels too
+};
 
 // The settings the overlay follows.
 struct TCaptureOptions {
@@ -63,9 +84,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    explicit TCaptureForm(const TCaptureOptions& options);
+    TCaptureForm(const TCaptureOptions& options, TOverlayGroup& group, QWidget* parent = nullptr);
 
     bool Prepare();
+    void CoverRoot();
+    void CoverOutputs(const std::vector<TOutputArea>& areas);
+    void PlaceOn(QScreen* screen, const TRect& part);
+    void ShowSurface(const TSurfaceMap& map);
+    void ShowPicked(const TRect& picked);
+    void CloseAll();
+    void ShareMouse();
     std::optional<TRect> Pick() const;
     void GrabKeyboardWhenMapped(int triesLeft);
 
@@ -82,12 +110,20 @@ private:
     void ApplyZoom();
 
     TCaptureOptions FOptions;
+    TOverlayGroup& FGroup;
+    bool FHoldsGrab = false;
+    TSurfaceMap FMap;
+    Bitmap32 FPart;                    // this form's part of the grab, when not the whole
+    const Bitmap32* FSource = nullptr; // the untouched pixels shown: the grab or FPart
+    TRect FShown;                      // the shown selection, picture pixels
     TImageView* FImage = nullptr;
     QTimer* FTimer = nullptr;
-    int FTimerTag = 0; // the current edge code
-    Bitmap32 FBitmap32;
-    TWindowList FWindowsRects;
+    int FTimerTag = 0;  // the current edge code
+    Bitmap32 FBitmap32; // the grab (the first form only)
+    Bitmap32* FBitmap32Whole = &FBitmap32;
+    Bitmap32 FCursorBitmap;
     std::vector<TMonitor> FMonitors;
+    QString FNotice; // why no window can be picked, shown on the overlay
     // Device pixels per logical pixel: the crosshair and read-out grow with it.
     qreal FScale = 1;
     TBitmapLayer* L = nullptr;
@@ -97,8 +133,4 @@ private:
     TPoint FCursorPos;
     int FMouseX = 0;
     int FMouseY = 0;
-    bool FMouseDown = false;
-    int FMouseDownX = -1;
-    int FMouseDownY = -1;
-    bool FCancelled = false;
 };

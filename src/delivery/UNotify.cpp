@@ -1,6 +1,7 @@
 #include "delivery/UNotify.h"
 
 #include "delivery/UPlacement.h"
+#include "platform/DesktopNotice.h"
 
 #include <algorithm>
 #include <memory>
@@ -22,6 +23,8 @@ constexpr int TextMargin = 8; // each side of a text that widens the strip
 const QColor Yellow(255, 255, 0);
 const QColor ErrorRed(255, 0, 0);
 const QColor BarGrey(0x19, 0x19, 0x19);
+// A notice stays about as long as the strip would: its rest plus both slides.
+constexpr int NoticeSlidesMs = 1500;
 
 QWidget* FilledBox(QWidget* AParent, const QColor& AColor) {
     auto* box = new QWidget(AParent);
@@ -75,6 +78,10 @@ void TNotifyForm::Execute(const QString& Info, int Mode, const TNotifyCallback& 
     form->FCallBack = ACallBack;
     form->FRestMs = ARestMs;
     if (Mode == 2) form->SetColors(ErrorRed, Qt::white);
+    if (form->RunAsNotice(Info, Mode)) {
+        NotifyForm = outer;
+        return;
+    }
 
     const QScreen* screen = PointerScreen();
     const QRect monitor = screen ? screen->geometry() : QRect();
@@ -88,7 +95,32 @@ void TNotifyForm::Execute(const QString& Info, int Mode, const TNotifyCallback& 
     NotifyForm = outer;
 }
 
+// How long the desktop keeps the notice: a failure as long as its strip would rest.
+int TNotifyForm::NoticeMs() const {
+    return (FNoticeError ? std::max(FRestMs, FailureRestMs) : FRestMs) + NoticeSlidesMs;
+}
+
+// The toast as the desktop's notice, its callback run while the notice shows; false
+// (nothing shown) where the strip is placed by the program or no service answers.
+bool TNotifyForm::RunAsNotice(const QString& Info, int Mode) {
+    if (!DesktopPlacesWindows()) return false;
+    TDesktopNotice notice;
+    notice.OnCancel = [this] { Tag = 1; };
+    FNoticeError = Mode == 2;
+    if (!notice.Show(Info, FNoticeError, NoticeMs(), -1, bool(FCallBack))) return false;
+    FNotice = &notice;
+    if (FCallBack) FCallBack();
+    FNotice = nullptr;
+    Tag = 2;
+    return true;
+}
+
 void TNotifyForm::UpdateInfo(const QString& Info, int Percent) {
+    if (FNotice) {
+        FNoticeError = FNoticeError || Percent < 0;
+        FNotice->Show(Info, FNoticeError, NoticeMs(), FNoticeError ? -1 : Percent, bool(FCallBack));
+        return;
+    }
     SetInfo(Info);
     if (Percent < 0)
         SetColors(ErrorRed, Qt::white);

@@ -3,7 +3,9 @@
 // down from the top edge of the monitor, shows one line of text, optionally runs a
 // piece of work while it rests (the FTP upload, with a progress bar) and slides
 // back up. A click dismisses it; while the work runs the click is read as a cancel
-// request through Tag.
+// request through Tag. Where the desktop places windows itself (Wayland), the
+// toast goes to its notification service with the same texts, the cancel request
+// being the notice's "Cancel" action; without a service it is the strip again.
 
 #include "delivery/UNotifySlide.h"
 
@@ -13,6 +15,7 @@
 
 class QLabel;
 class QTimer;
+class TDesktopNotice;
 
 using TNotifyCallback = std::function<void()>;
 
@@ -55,11 +58,15 @@ private:
     void SetColors(const QColor& AWindow, const QColor& AText);
     void Rest();
     void SetInfo(const QString& Info);
+    bool RunAsNotice(const QString& Info, int Mode);
+    int NoticeMs() const;
 
     TNotifyCallback FCallBack;
     TNotifySlide FSlide;
     QPoint FOrigin; // top centre of the monitor, where Top counts from
     int FRestMs = RestMs;
+    TDesktopNotice* FNotice = nullptr; // the notice standing for the strip, if any
+    bool FNoticeError = false;
 };
 
 // The toast of the innermost running TNotifyForm::Execute, null when none runs.

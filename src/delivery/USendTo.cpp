@@ -6,13 +6,13 @@
 #include "delivery/UFtpUpload.h"
 #include "delivery/UMessage.h"
 #include "delivery/UNotify.h"
+#include "platform/ClipboardImage.h"
 
 #include <exception>
 
-#include <QClipboard>
+#include <QBuffer>
+
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QProcess>
 
 bool Sending = false;
@@ -82,12 +82,17 @@ bool SendTo(TSendToDestinations ADestinations) {
 
 bool SendToClipboard(QString& AWhy) {
     AWhy = QStringLiteral("The clipboard did not take the picture");
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard) return false;
     // A deep copy: OutputImage changes with the next shot while the clipboard serves.
-    clipboard->setImage(OutputImage.ToQImage(), QClipboard::Clipboard);
-    const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
-    return data && data->hasImage();
+    const QImage image = OutputImage.ToQImage();
+    // Where the program serves the clipboard itself, the PNG is its own quick one.
+    return SetClipboardImage(image, [image] {
+        Bitmap32 bitmap;
+        bitmap.FromQImage(image);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        return WritePNG(bitmap, buffer) ? png : QByteArray();
+    });
 }
 
 bool SendToProgram(QString& AWhy) {

@@ -32,6 +32,14 @@ enum class TCursorSupport {
     None,      // not at all
 };
 
+// One output's share of the desktop picture, for an overlay made of one full-screen
+// window per output.
+struct TOutputArea {
+    TRect Logical; // the output in the desktop's layout units, as Qt's screens report it
+    TRect Picture; // the same area in desktop-picture pixels
+    friend bool operator==(const TOutputArea&, const TOutputArea&) = default;
+};
+
 struct TWindowFlags {
     bool Visible = false;   // mapped and drawable
     bool Minimised = false; // iconified by the window manager
@@ -60,6 +68,11 @@ public:
     // With InDesktop support: whether the following grabs draw the cursor in.
     virtual void SetCursorInDesktop(bool) {}
 
+    // Where windows cannot be placed at absolute coordinates, the outputs an overlay
+    // covers with one full-screen window each; empty when one window over the whole
+    // root serves.
+    virtual std::vector<TOutputArea> OverlayOutputs() { return {}; }
+
     virtual TPoint PointerPos() = 0;
     // The current cursor picture, straight (not premultiplied) ARGB, with its hot
     // spot; false when the system offers none.
@@ -77,6 +90,9 @@ public:
     virtual bool GetWindowBounds(TWindowId window, TRect& bounds) = 0;
     // A compositing manager runs.
     virtual bool IsCompositionEnabled() = 0;
+    // Why no window can be picked or found active, in words for the user; empty
+    // where the windowing system lists its windows.
+    virtual QString WindowsUnavailableText() { return {}; }
 };
 
 // The platform in use: the one for the session's windowing system unless a test

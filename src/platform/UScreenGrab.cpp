@@ -47,6 +47,10 @@ TWindowId GetForegroundWindow() {
     return CapturePlatform().ForegroundWindow();
 }
 
+QString WindowsUnavailableText() {
+    return CapturePlatform().WindowsUnavailableText();
+}
+
 bool GrabDesktop(Bitmap32& target, bool withCursor) {
     TCapturePlatform& p = CapturePlatform();
     p.SetCursorInDesktop(withCursor);

@@ -13,6 +13,8 @@ bool IsCompositionEnabled();
 bool GetWindowBounds(TWindowId window, TRect& rect);
 // The active window, or 0.
 TWindowId GetForegroundWindow();
+// Why windows cannot be picked or found active here, for the user ("" where they can).
+QString WindowsUnavailableText();
 // target becomes a copy of the whole root window (all monitors), alpha 255; false
 // (target emptied) when the screen could not be read. Where the platform can only
 // draw the cursor into the picture (TCursorSupport::InDesktop), withCursor asks it to.

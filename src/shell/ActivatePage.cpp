@@ -5,12 +5,15 @@
 #include "shell/OptionPageKit.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace {
 
 constexpr int kLeft = 16;
 constexpr int kFieldWidth = 220;
 constexpr int kFieldHeight = 24;
+constexpr int kTextWidth = 400;
 
 QLabel* MakeLabel(QWidget* AParent, int ATop, const QString& AText) {
     auto* label = new QLabel(AText, AParent);
@@ -56,4 +59,37 @@ TActivatePage::TActivatePage(QWidget* AParent) : QWidget(AParent) {
     pDesktopKey = MakeKeyPanel(this, 118, QStringLiteral("  PRINT SCREEN"));
     lbActiveWindow = MakeLabel(this, 160, QStringLiteral("Capture active window"));
     pActiveWindowKey = MakeKeyPanel(this, 178, QStringLiteral("  ALT - PRINT SCREEN"));
+
+    lbDesktopKeys = MakeLabel(this, 222, QStringLiteral("Keys bound by the desktop"));
+    lbDesktopKeys->setFont(bold);
+    mmDesktopKeys = new QPlainTextEdit(this);
+    mmDesktopKeys->setGeometry(kLeft, 242, kTextWidth, 76);
+    mmDesktopKeys->setReadOnly(true);
+    mmDesktopKeys->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mmDesktopKeys->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                           Qt::TextSelectableByKeyboard);
+    mmDesktopKeys->setAccessibleName(lbDesktopKeys->text());
+    lbDesktopKeys->setBuddy(mmDesktopKeys);
+    btShortcutSettings = new QPushButton(QStringLiteral("Open shortcut settings"), this);
+    btShortcutSettings->adjustSize();
+    btShortcutSettings->move(kLeft, 326);
+    btShortcutSettings->setAccessibleName(btShortcutSettings->text());
+    HideDesktopKeys();
+}
+
+void TActivatePage::ShowDesktopKeys(const QString& AHeading, const QString& AText,
+                                    bool ASettingsButton) {
+    lbDesktopKeys->setText(AHeading);
+    lbDesktopKeys->adjustSize();
+    mmDesktopKeys->setAccessibleName(AHeading);
+    if (mmDesktopKeys->toPlainText() != AText) mmDesktopKeys->setPlainText(AText);
+    lbDesktopKeys->show();
+    mmDesktopKeys->show();
+    btShortcutSettings->setVisible(ASettingsButton);
+}
+
+void TActivatePage::HideDesktopKeys() {
+    lbDesktopKeys->hide();
+    mmDesktopKeys->hide();
+    btShortcutSettings->hide();
 }

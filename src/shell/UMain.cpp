@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -157,6 +158,9 @@ void TMainForm::CreateControls() {
     btRefreshHotkey = ActivatePage->btRefreshHotkey;
     connect(HotKey, &THotKey::Changed, this, &TMainForm::HotKeyChange);
     btRefreshHotkey->OnClick = [this](TToolBtn*) { btRefreshHotkeyClick(); };
+    connect(ActivatePage->btShortcutSettings, &QPushButton::clicked, FHotkeys.get(),
+            &GlobalHotkeys::OpenSettings);
+    connect(FHotkeys.get(), &GlobalHotkeys::BindingsChanged, this, &TMainForm::UpdateDesktopKeys);
 }
 
 void TMainForm::RunShot(const std::function<void()>& AShot) {

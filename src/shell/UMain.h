@@ -58,6 +58,9 @@ public:
     // On failure the user is told and none of the three stays registered.
     bool RegisterHotkeys();
     void UnregisterHotkeys();
+    // The Activate page's account of the desktop's keys: what the desktop bound, or
+    // the configuration lines that bind the commands; nothing where the keys are ours.
+    void UpdateDesktopKeys();
     // A registered hotkey was pressed.
     void WMHotKey(int AId);
     // A `kapto` command from the command socket: the shots act as their hotkeys do,
@@ -178,6 +181,8 @@ private:
     void RunShot(const std::function<void()>& AShot);
     // The shot of a hotkey or a shot command: desktop, active window or overlay.
     void ShotCommand(TCommandVerb AVerb);
+    // The key stored for a hotkey id.
+    TShortCut StoredKey(int AId) const;
 
     std::unique_ptr<GlobalHotkeys> FHotkeys;
     TKeyedSettings FKeyedSettings;

@@ -8,6 +8,7 @@
 #include "delivery/UMessage.h"
 #include "platform/GlobalHotkeys.h"
 #include "platform/ShortCut.h"
+#include "shell/ActivatePage.h"
 #include "shell/HotKeyEdit.h"
 #include "take/UTake.h"
 
@@ -21,12 +22,28 @@ constexpr int kTakeShotId = 1;
 constexpr int kDesktopShotId = 2;
 constexpr int kActiveWindowShotId = 3;
 
+// The three hotkeys as the desktop's settings show them, with the command that
+// takes their shot.
+struct THotkeyUse {
+    int Id;
+    const char* Description;
+    const char* Command;
+};
+constexpr THotkeyUse kHotkeyUses[] = {
+    {kDesktopShotId, "Capture entire desktop", "kapto desktop"},
+    {kActiveWindowShotId, "Capture active window", "kapto window"},
+    {kTakeShotId, "Capture window or rectangle", "kapto region"},
+};
+
 } // namespace
 
 bool TMainForm::RegisterHotkeys() {
+    UpdateDesktopKeys();
     // Where the session has no global hotkeys, the commands bound in the compositor
     // take their place: nothing to register and nothing to complain about.
     if (!FHotkeys->Offered()) return false;
+    for (const THotkeyUse& use : kHotkeyUses)
+        FHotkeys->Describe(use.Id, QLatin1String(use.Description));
     FHotkeyDesktopAtom = kDesktopShotId;
     FHotkeys->Register(FHotkeyDesktopAtom, VK_SNAPSHOT);
     FHotkeyActiveWindowAtom = kActiveWindowShotId;
@@ -48,6 +65,38 @@ void TMainForm::UnregisterHotkeys() {
         if (*id) FHotkeys->Unregister(*id);
         *id = 0;
     }
+}
+
+TShortCut TMainForm::StoredKey(int AId) const {
+    if (AId == kDesktopShotId) return VK_SNAPSHOT;
+    if (AId == kActiveWindowShotId) return scAlt | VK_SNAPSHOT;
+    return Config.Hotkey;
+}
+
+void TMainForm::UpdateDesktopKeys() {
+    QStringList lines;
+    if (FHotkeys->DesktopBindsKeys()) {
+        for (const THotkeyUse& use : kHotkeyUses) {
+            const QString trigger = FHotkeys->BoundTrigger(use.Id);
+            lines << QStringLiteral("%1: %2").arg(QLatin1String(use.Description),
+                                                  trigger.isEmpty() ? QStringLiteral("not bound")
+                                                                    : trigger);
+        }
+        ActivatePage->ShowDesktopKeys(QStringLiteral("Keys bound by the desktop"),
+                                      lines.join(QLatin1Char('\n')), FHotkeys->CanOpenSettings());
+        return;
+    }
+    for (const THotkeyUse& use : kHotkeyUses) {
+        const QString line =
+            FHotkeys->BindingLine(StoredKey(use.Id), QLatin1String(use.Command));
+        if (!line.isEmpty()) lines << line;
+    }
+    if (lines.isEmpty())
+        ActivatePage->HideDesktopKeys();
+    else
+        ActivatePage->ShowDesktopKeys(
+            QStringLiteral("Bind the keys in the desktop's configuration"),
+            lines.join(QLatin1Char('\n')), false);
 }
 
 void TMainForm::WMHotKey(int AId) {

@@ -47,7 +47,14 @@ void TakeScreenShot(bool ActiveWindow) {
         // A window that is gone before its bounds are read counts as no window:
         // the previous capture stays as it was.
         const TWindowId window = GetForegroundWindow();
-        if (!window || !GetWindowBounds(window, rect)) return;
+        if (!window) {
+            // Where the desktop cannot say which window is active, the user learns why
+            // nothing was taken.
+            const QString why = WindowsUnavailableText();
+            if (!why.isEmpty()) TMessageForm::Execute(why);
+            return;
+        }
+        if (!GetWindowBounds(window, rect)) return;
     }
     // The kept capture is replaced only by a complete new one: the grab goes to a
     // picture of its own (the one the capture before last used, so its memory serves

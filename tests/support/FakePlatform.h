@@ -21,6 +21,7 @@ public:
     bool GrabFails = false; // the screen cannot be read
     TPoint Pointer;
     TWindowId Foreground = 0;
+    QString NoWindows; // why no window can be listed ("" where they can)
 
     TRect VirtualScreen() override { return Desktop.BoundsRect(); }
     std::vector<TMonitor> Monitors() override { return Screens; }
@@ -49,4 +50,5 @@ public:
         return true;
     }
     bool IsCompositionEnabled() override { return false; }
+    QString WindowsUnavailableText() override { return NoWindows; }
 };

@@ -2,7 +2,9 @@
 // file, the cursor stamp, re-sending with changed settings and the overlay's cancel.
 #include "capture/OverlayDriver.h"
 #include "controls/ToolBtn.h"
+#include "delivery/ModalDriver.h"
 #include "delivery/TestEnv.h"
+#include "delivery/UMessage.h"
 #include "editor/UEditor.h"
 #include "platform/UScreenGrab.h"
 #include "support/FakePlatform.h"
@@ -11,6 +13,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -285,6 +288,21 @@ TEST_F(FakeTakeTest, AnActiveWindowShotIsCutToTheScreen) {
     TakeScreenShot(true);
     EXPECT_EQ(FileCount(), 1);
     EXPECT_EQ(CaptureRect, (TRect{150, 0, 200, 100})) << "the capture is kept";
+}
+
+// Where the desktop cannot tell which window is active, the window shot says so and
+// takes nothing.
+TEST_F(FakeTakeTest, NoActiveWindowToAskForGivesAMessageAndNoShot) {
+    fake.Foreground = 0;
+    fake.NoWindows = QStringLiteral("This desktop does not tell about its windows.");
+    QString message;
+    WhenModal<TMessageForm>([&](TMessageForm* box) {
+        message = box->lbMessage->text();
+        box->accept();
+    });
+    TakeScreenShot(true);
+    EXPECT_EQ(message, fake.NoWindows);
+    EXPECT_EQ(FileCount(), 0);
 }
 
 } // namespace

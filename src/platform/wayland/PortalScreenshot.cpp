@@ -1,5 +1,7 @@
 #include "platform/wayland/PortalScreenshot.h"
 
+#include "platform/wayland/PortalNames.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -14,18 +16,6 @@
 #include <time.h>
 #include <unistd.h>
 
-namespace {
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
-
-// The path the portal gives the request: the caller's unique name without ':' and
-// with '.' as '_', then the token.
-QString RequestPath(const QDBusConnection& bus, const QString& token) {
-    QString sender = bus.baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
-}
-} // namespace
 
 long long FileClockNow() {
     timespec ts{};
@@ -71,8 +61,8 @@ bool TPortalScreenshot::Grab(Bitmap32& target, QString& error) {
     const QString token =
         QStringLiteral("kapto%1").arg(QRandomGenerator::global()->generate() & 0x7fffffff);
     // Listening before asking, so that a quick answer is not missed.
-    QString path = RequestPath(bus, token);
-    bus.connect(kService, path, kRequest, QStringLiteral("Response"), this,
+    QString path = PortalHandlePath(bus, QStringLiteral("request"), token);
+    bus.connect(kPortalService, path, kPortalRequest, QStringLiteral("Response"), this,
                 SLOT(OnResponse(uint, QVariantMap)));
     FAnswered = false;
     FResponse = 2;
@@ -80,7 +70,7 @@ bool TPortalScreenshot::Grab(Bitmap32& target, QString& error) {
     const long long started = FileClockNow();
 
     QDBusMessage call = QDBusMessage::createMethodCall(
-        kService, QStringLiteral("/org/freedesktop/portal/desktop"),
+        kPortalService, kPortalPath,
         QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"));
     call << QString()
          << QVariantMap{{QStringLiteral("handle_token"), token},
@@ -88,7 +78,7 @@ bool TPortalScreenshot::Grab(Bitmap32& target, QString& error) {
                         {QStringLiteral("modal"), false}};
     const QDBusMessage reply = bus.call(call, QDBus::Block, FTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        bus.disconnect(kService, path, kRequest, QStringLiteral("Response"), this,
+        bus.disconnect(kPortalService, path, kPortalRequest, QStringLiteral("Response"), this,
                        SLOT(OnResponse(uint, QVariantMap)));
         error = QStringLiteral("The desktop portal offers no screenshots (%1).")
                     .arg(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage());
@@ -97,10 +87,10 @@ bool TPortalScreenshot::Grab(Bitmap32& target, QString& error) {
     // Older portals choose the path themselves.
     const QString given = reply.arguments().first().value<QDBusObjectPath>().path();
     if (!given.isEmpty() && given != path) {
-        bus.disconnect(kService, path, kRequest, QStringLiteral("Response"), this,
+        bus.disconnect(kPortalService, path, kPortalRequest, QStringLiteral("Response"), this,
                        SLOT(OnResponse(uint, QVariantMap)));
         path = given;
-        bus.connect(kService, path, kRequest, QStringLiteral("Response"), this,
+        bus.connect(kPortalService, path, kPortalRequest, QStringLiteral("Response"), this,
                     SLOT(OnResponse(uint, QVariantMap)));
     }
     if (!FAnswered) {
@@ -113,7 +103,7 @@ bool TPortalScreenshot::Grab(Bitmap32& target, QString& error) {
         while (!FAnswered && timer.isActive())
             loop.exec();
     }
-    bus.disconnect(kService, path, kRequest, QStringLiteral("Response"), this,
+    bus.disconnect(kPortalService, path, kPortalRequest, QStringLiteral("Response"), this,
                    SLOT(OnResponse(uint, QVariantMap)));
     if (!FAnswered) {
         error = QStringLiteral("The desktop portal did not answer the screenshot request.");

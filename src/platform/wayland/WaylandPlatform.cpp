@@ -1,12 +1,14 @@
 #include "platform/wayland/WaylandPlatform.h"
 
 #include "platform/wayland/PortalScreenshot.h"
+#include "platform/wayland/SwayIpc.h"
 #include "platform/wayland/WlScreencopy.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 class TWaylandPlatform final : public TCapturePlatform {
@@ -50,6 +52,28 @@ public:
         return r;
     }
 
+    std::vector<TOutputArea> OverlayOutputs() override {
+        std::vector<TOutputArea> r;
+        // Qt's screens carry the layout rectangles; the picture holds them at one scale.
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        QRect all;
+        for (QScreen* s : screens) all = all.united(s->geometry());
+        const TRect picture = VirtualScreen();
+        if (all.isEmpty() || picture.IsEmpty()) return r;
+        const double sx = double(picture.Width()) / all.width();
+        const double sy = double(picture.Height()) / all.height();
+        for (QScreen* s : screens) {
+            const QRect g = s->geometry();
+            const TRect logical{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+            const TRect part{int(std::floor((g.left() - all.left()) * sx)),
+                             int(std::floor((g.top() - all.top()) * sy)),
+                             int(std::ceil((g.left() + g.width() - all.left()) * sx)),
+                             int(std::ceil((g.top() + g.height() - all.top()) * sy))};
+            r.push_back({logical, part.Intersected(picture)});
+        }
+        return r;
+    }
+
     bool GrabDesktop(Bitmap32& target) override {
         FError.clear();
         bool ok = false;
@@ -84,16 +108,82 @@ public:
         return false;
     }
 
-    TWindowId ForegroundWindow() override { return 0; }
-    std::vector<TWindowId> ChildWindows(TWindowId) override { return {}; }
-    bool WindowFlags(TWindowId, TWindowFlags& flags) override {
-        flags = {};
-        return false;
+    TWindowId ForegroundWindow() override {
+        RefreshWindows();
+        for (const TIpcWindow& w : FWindows)
+            if (w.Focused) return w.Id;
+        return 0;
     }
-    bool GetWindowBounds(TWindowId, TRect&) override { return false; }
+    std::vector<TWindowId> ChildWindows(TWindowId parent) override {
+        std::vector<TWindowId> r;
+        if (parent != 0) return r; // top-level windows only
+        RefreshWindows();
+        for (const TIpcWindow& w : FWindows)
+            r.push_back(w.Id);
+        return r;
+    }
+    bool WindowFlags(TWindowId window, TWindowFlags& flags) override {
+        flags = {};
+        flags.Visible = Find(window) != nullptr; // only visible ones are listed
+        return flags.Visible;
+    }
+    bool GetWindowBounds(TWindowId window, TRect& bounds) override {
+        const TIpcWindow* w = Find(window);
+        if (!w) return false;
+        bounds = w->Rect;
+        return true;
+    }
     bool IsCompositionEnabled() override { return true; }
+    QString WindowsUnavailableText() override {
+        if (!qEnvironmentVariableIsEmpty("SWAYSOCK")) return {};
+        return QStringLiteral("This desktop does not tell Kapto about its windows: "
+                              "drag a rectangle instead.");
+    }
 
 private:
+    // The outputs the desktop picture is made of.
+    std::vector<TWlOutputInfo> PictureOutputs() {
+        if (!FUsePortal) return FCopy.Outputs();
+        std::vector<TWlOutputInfo> r;
+        for (QScreen* s : QGuiApplication::screens()) {
+            const QRect g = s->geometry();
+            r.push_back({{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()},
+                         int(g.width() * s->devicePixelRatio()),
+                         int(g.height() * s->devicePixelRatio()),
+                         0});
+        }
+        KeepLoneOutputNative(r);
+        return r;
+    }
+
+    // The compositor's windows now, in picture pixels; none where it cannot be asked.
+    void RefreshWindows() {
+        FWindows.clear();
+        const QByteArray socket = qgetenv("SWAYSOCK");
+        QByteArray reply;
+        QString error;
+        TIpcTree tree;
+        if (socket.isEmpty() || !SwayRequest(socket, kSwayGetTree, {}, reply, error) ||
+            !ParseSwayTree(reply, tree))
+            return;
+        const std::vector<TWlOutputInfo> outputs = PictureOutputs();
+        for (TIpcWindow w : tree.Windows) {
+            w.Rect = LayoutToPicture(w.Rect, outputs, tree.Outputs);
+            if (!w.Rect.IsEmpty()) FWindows.push_back(w);
+        }
+    }
+
+    // A window of the last list, asking again when it is not there.
+    const TIpcWindow* Find(TWindowId window) {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const TIpcWindow& w : FWindows)
+                if (w.Id == window) return &w;
+            if (pass == 0) RefreshWindows();
+        }
+        return nullptr;
+    }
+
+    std::vector<TIpcWindow> FWindows;
     TWlScreencopy FCopy;
     TPortalScreenshot FPortal;
     bool FUsePortal;

@@ -1,7 +1,8 @@
 #pragma once
 // The Wayland capture platform. The desktop picture comes from the compositor's
-// screen copy where it offers one, else from the desktop portal; Wayland gives
-// clients no window list, pointer position or cursor picture, so those answer empty.
+// screen copy where it offers one, else from the desktop portal. Wayland gives
+// clients no window list, pointer position or cursor picture: the windows come
+// from the compositor's IPC where it is known (sway), the rest answer empty.
 
 #include "platform/CapturePlatform.h"
 #include "platform/PlatformChoice.h"

@@ -50,3 +50,20 @@ void KeepLoneOutputNative(std::vector<TWlOutputInfo>& outputs) {
     TransformedSize(o.Transform, w, h);
     o.Logical = {0, 0, w, h};
 }
+
+TRect LayoutToPicture(const TRect& logical, const std::vector<TWlOutputInfo>& pictureOutputs,
+                      const std::vector<TRect>& layoutOutputs) {
+    if (pictureOutputs.size() == 1 && layoutOutputs.size() == 1 &&
+        !layoutOutputs.front().IsEmpty()) {
+        // A lone output pixel for pixel: its layout rectangle stretched to its device size.
+        const TRect& out = layoutOutputs.front();
+        const TRect& device = pictureOutputs.front().Logical;
+        TWlPictureLayout layout;
+        layout.Box = out;
+        layout.Scale = double(device.Width()) / out.Width();
+        layout.Width = device.Width();
+        layout.Height = device.Height();
+        return layout.ToPicture(logical);
+    }
+    return PictureLayout(pictureOutputs).ToPicture(logical);
+}

@@ -38,3 +38,9 @@ TWlPictureLayout PictureLayout(const std::vector<TWlOutputInfo>& outputs);
 // A lone output is taken at its own device size, pixel for pixel, whatever its
 // scale: its logical rectangle becomes its device rectangle at (0, 0).
 void KeepLoneOutputNative(std::vector<TWlOutputInfo>& outputs);
+
+// A rectangle in the compositor's layout units in picture pixels, given the outputs
+// the picture was made from (pictureOutputs, after KeepLoneOutputNative) and the
+// outputs' layout rectangles as the compositor reports them.
+TRect LayoutToPicture(const TRect& logical, const std::vector<TWlOutputInfo>& pictureOutputs,
+                      const std::vector<TRect>& layoutOutputs);

@@ -1,8 +1,11 @@
 #include "platform/wayland/StackTools.h"
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdlib>
 #include <sstream>
@@ -66,4 +69,20 @@ std::string Difference(const Bitmap32& expected, const Bitmap32& actual, int tol
     }
     if (count) s << "; " << count << " pixels differ";
     return s.str();
+}
+
+bool UnturnOutputs() {
+    for (const QString& output : {QStringLiteral("HEADLESS-1"), QStringLiteral("HEADLESS-2")})
+        SwayMsg({QStringLiteral("output"), output, QStringLiteral("transform"),
+                 QStringLiteral("normal")});
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        QProcess p;
+        p.start(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_outputs")});
+        p.waitForFinished(5000);
+        static const QRegularExpression turned(QStringLiteral(R"("transform": "(?!normal"))"));
+        if (!QString::fromUtf8(p.readAllStandardOutput()).contains(turned)) return true;
+        QThread::msleep(30);
+    }
+    return false;
 }

@@ -10,6 +10,9 @@
 
 // Runs swaymsg with args; true on success.
 bool SwayMsg(const QStringList& args);
+// Turns the stack's outputs back to normal (a test before may have turned one) and
+// waits until the compositor reports them so; false when it does not in time.
+bool UnturnOutputs();
 // grim sizes its picture from layout units, which at a fractional scale lose a
 // row: false for a stack of one such output, whose picture is its own pixels.
 bool GrimIsTheReference();

@@ -1,0 +1,187 @@
+// The capture overlay on Wayland, inside scripts/with-wayland-stack.sh: one window
+// per output, driven by a virtual pointer (wl-pointer) and wtype. A drag from the
+// first output into the second writes the rectangle grim sees there; Escape or a
+// right click on the second output cancels.
+
+#include "e2e/KaptoSandbox.h"
+#include "platform/wayland/StackTools.h"
+
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray SwayOutput(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("swaymsg"), args);
+    p.waitForFinished(10000);
+    return p.readAllStandardOutput();
+}
+
+// The layout's size in layout units, from sway's outputs.
+QSize LayoutExtent() {
+    QSize extent;
+    const QJsonArray outputs =
+        QJsonDocument::fromJson(
+            SwayOutput({QStringLiteral("-t"), QStringLiteral("get_outputs"), QStringLiteral("-r")}))
+            .array();
+    for (const QJsonValue& o : outputs) {
+        const QJsonObject r = o.toObject().value(QStringLiteral("rect")).toObject();
+        extent = extent.expandedTo(
+            {r.value(QStringLiteral("x")).toInt() + r.value(QStringLiteral("width")).toInt(),
+             r.value(QStringLiteral("y")).toInt() + r.value(QStringLiteral("height")).toInt()});
+    }
+    return extent;
+}
+
+// The overlay's windows that sway shows full-screen.
+int CountOverlays(const QJsonObject& node) {
+    int n =
+        node.value(QStringLiteral("name")).toString() == QStringLiteral("Kapto Screen Capture") &&
+        node.value(QStringLiteral("fullscreen_mode")).toInt() == 1 &&
+        node.value(QStringLiteral("visible")).toBool();
+    for (const char* children : {"nodes", "floating_nodes"})
+        for (const QJsonValue& c : node.value(QLatin1String(children)).toArray())
+            n += CountOverlays(c.toObject());
+    return n;
+}
+int OverlayWindows() {
+    return CountOverlays(
+        QJsonDocument::fromJson(SwayOutput({QStringLiteral("-t"), QStringLiteral("get_tree")}))
+            .object());
+}
+
+class WaylandRegion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariable("KAPTO_STACK_OUTPUTS") !=
+            QStringLiteral("1920x1080@1,1280x800@1.5"))
+            GTEST_SKIP() << "needs the stack's two outputs (scripts/with-wayland-stack.sh)";
+        // The pointer and a keyboard first: the headless seat has neither, and a
+        // client makes its own only when the seat's first one appears. wtype's
+        // keyboard lives while it waits.
+        Pointer.start(QStringLiteral(WL_POINTER), {});
+        ASSERT_TRUE(Pointer.waitForStarted());
+        Keyboard.start(QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("600000"),
+                                                 QStringLiteral("-k"), QStringLiteral("Shift_L")});
+        ASSERT_TRUE(Keyboard.waitForStarted());
+        // The capture tests before these leave the second output turned.
+        SwayMsg({QStringLiteral("output"), QStringLiteral("HEADLESS-2"),
+                 QStringLiteral("transform"), QStringLiteral("normal")});
+        QSize extent = LayoutExtent();
+        for (QDeadlineTimer deadline(10000); extent != QSize(2773, 1080) && !deadline.hasExpired();
+             extent = LayoutExtent())
+            QThread::msleep(50);
+        ASSERT_EQ(extent, QSize(2773, 1080));
+        ASSERT_TRUE(Act(
+            QStringLiteral("extent %1 %2 move 100 100").arg(extent.width()).arg(extent.height())));
+        ASSERT_TRUE(Box.WriteConfig(Box.ShotConfig()));
+    }
+    void TearDown() override {
+        Keyboard.kill();
+        Keyboard.waitForFinished(5000);
+        if (Pointer.state() == QProcess::NotRunning) return;
+        Pointer.closeWriteChannel();
+        if (!Pointer.waitForFinished(5000)) Pointer.kill();
+    }
+
+    // One line of wl-pointer actions, done.
+    bool Act(const QString& actions) {
+        Pointer.write((actions + QLatin1Char('\n')).toUtf8());
+        QDeadlineTimer deadline(10000);
+        while (!Pointer.canReadLine())
+            if (deadline.hasExpired() || !Pointer.waitForReadyRead(int(deadline.remainingTime())))
+                return false;
+        return Pointer.readLine().trimmed() == "ok";
+    }
+
+    // `kapto region --output file`, its overlay open on every output.
+    void StartRegion(QProcess& region, const QString& file) {
+        QProcessEnvironment env = Box.Environment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        region.setProcessEnvironment(env);
+        region.start(QStringLiteral(KAPTO_BINARY),
+                     {QStringLiteral("region"), QStringLiteral("--output"), file});
+        QDeadlineTimer deadline(30000);
+        while (OverlayWindows() < 2 && !deadline.hasExpired())
+            QThread::msleep(50);
+        ASSERT_EQ(OverlayWindows(), 2) << region.readAllStandardError().toStdString();
+    }
+
+    QProcess Pointer;
+    QProcess Keyboard;
+    TKaptoSandbox Box;
+};
+
+TEST_F(WaylandRegion, DragAcrossOutputsWritesGrimsRectangle) {
+    // The background is drawn again after an output changed: two pictures in a row agree.
+    Bitmap32 grim, before;
+    for (int i = 0; i < 50; ++i) {
+        before = grim;
+        grim = GrimPicture();
+        if (grim.Width() == 4161 && before.Width() == 4161 && Difference(before, grim).empty())
+            break;
+    }
+    ASSERT_EQ(grim.Width(), 4161);
+    const QString file = Box.ShotFolder() + QStringLiteral("/../region.png");
+    QProcess region;
+    StartRegion(region, file);
+    // From (1700, 300) on the first output to (2200, 500) on the second, in layout units.
+    ASSERT_TRUE(Act(QStringLiteral("move 1700 300 down left glide 2200 500 12 up left")));
+    ASSERT_TRUE(region.waitForFinished(30000));
+    ASSERT_EQ(region.exitCode(), 0) << region.readAllStandardError().toStdString();
+
+    QImage image(file);
+    ASSERT_FALSE(image.isNull());
+    Bitmap32 shot;
+    shot.FromQImage(image);
+    // The picture holds the layout at 1.5 picture pixels per unit (a unit or so more
+    // across, where the second output's width is not whole).
+    EXPECT_NEAR(shot.Width(), 750, 2);
+    EXPECT_EQ(shot.Height(), 300);
+    // The same pixels as grim's picture, at the dragged place.
+    bool found = false;
+    for (int dy = -2; dy <= 2 && !found; ++dy)
+        for (int dx = -3; dx <= 3 && !found; ++dx) {
+            Bitmap32 cut(shot.Width(), shot.Height());
+            const TRect from{2550 + dx, 450 + dy, 2550 + dx + shot.Width(),
+                             450 + dy + shot.Height()};
+            grim.DrawTo(cut, 0, 0, from);
+            found = Difference(cut, shot).empty();
+        }
+    EXPECT_TRUE(found) << "the shot is no rectangle of grim's picture near (2550, 450)";
+}
+
+TEST_F(WaylandRegion, EscapeOrRightClickOnTheSecondOutputCancels) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "right click");
+        const QString file = Box.ShotFolder() + QStringLiteral("/../cancelled.png");
+        // Each time from the first output, where the overlay opens with the focus.
+        ASSERT_TRUE(Act(QStringLiteral("move 100 100")));
+        QProcess region;
+        StartRegion(region, file);
+        // Onto the second output's window (a motion gives it the pointer), then the
+        // key or the click, again until the overlay ends: the window takes input only
+        // once sway has placed it.
+        QDeadlineTimer deadline(30000);
+        do {
+            ASSERT_TRUE(Act(QStringLiteral("move 2250 150 glide 2300 200 3")));
+            if (escape) // the keyboard follows the pointer to the second output's window
+                ASSERT_EQ(QProcess::execute(QStringLiteral("wtype"),
+                                            {QStringLiteral("-k"), QStringLiteral("Escape")}),
+                          0);
+            else
+                ASSERT_TRUE(Act(QStringLiteral("down right up right")));
+        } while (!region.waitForFinished(500) && !deadline.hasExpired());
+        ASSERT_EQ(region.state(), QProcess::NotRunning);
+        EXPECT_EQ(region.exitCode(), 1);
+        EXPECT_FALSE(QFile::exists(file));
+    }
+}
+
+} // namespace
