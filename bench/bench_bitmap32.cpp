@@ -1,5 +1,7 @@
-// Blending a full 4K picture onto another; reported per megapixel.
+// Blending a full 4K picture onto another; reported per megapixel. Pixelating a
+// 1000 x 600 area of it.
 #include "gfx/Bitmap32.h"
+#include "gfx/Redact.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,4 +50,21 @@ void BM_ReusedClear4K(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReusedClear4K)->Unit(benchmark::kMillisecond);
+
+// Argument: block size. The cost does not depend on the pixels, so the area is
+// pixelated again and again in place.
+void BM_Pixelate1000x600(benchmark::State& state) {
+    Bitmap32 b(kW, kH);
+    Fill(b, 0xFF204080);
+    const TRect area{100, 100, 1100, 700};
+    for (auto _ : state) {
+        PixelateRect(b, area, int(state.range(0)));
+        benchmark::DoNotOptimize(b.Bits());
+    }
+}
+BENCHMARK(BM_Pixelate1000x600)
+    ->Arg(kMinPixelBlock)
+    ->Arg(kDefaultPixelBlock)
+    ->Arg(kMaxPixelBlock)
+    ->Unit(benchmark::kMillisecond);
 } // namespace

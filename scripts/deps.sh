@@ -15,7 +15,7 @@ runtime=(libqt6svg6 libqt6multimedia6 gnome-keyring qt6-wayland)
 testing=(xvfb x11-utils x11-xserver-utils openbox trayer xdotool xclip dbus dbus-x11
   imagemagick libpng-tools python3 sox clang libclang-rt-14-dev
   cups cups-bsd printer-driver-cups-pdf poppler-utils python3-pyftpdlib python3-openssl openssl vsftpd
-  libsecret-tools adwaita-icon-theme tesseract-ocr tesseract-ocr-eng
+  libsecret-tools adwaita-icon-theme tesseract-ocr tesseract-ocr-eng fonts-urw-base35
   sway swaybg grim wtype flameshot pipewire xdg-desktop-portal xdg-desktop-portal-wlr
   xdg-desktop-portal-gtk acl kwin-wayland xdg-desktop-portal-kde foot wl-clipboard mako-notifier
   waybar)

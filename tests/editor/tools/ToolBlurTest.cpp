@@ -6,9 +6,9 @@
 #include "editor/tools/blur/UToolBlur.h"
 #include "editor/tools/shape/UToolShape.h"
 
+#include "support/Ocr.h"
+
 #include <QFont>
-#include <QProcess>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -126,24 +126,6 @@ TEST_F(ToolBlur, ApplyToAllAndTheFramesRadiusBecomeTheDefault) {
     EXPECT_EQ(fresh.BlurToolRadius, 15);
 }
 
-// Words tesseract reads from the picture, or an error.
-QString ReadText(const QImage& image, QString& error) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("line.png");
-    if (!image.save(path)) {
-        error = "cannot write " + path;
-        return {};
-    }
-    QProcess p;
-    p.start("tesseract", {path, "stdout", "--psm", "7"});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        error = "tesseract did not run (install tesseract-ocr and tesseract-ocr-eng): " +
-                p.errorString() + " " + QString::fromUtf8(p.readAllStandardError());
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
-
 TEST_F(ToolBlur, DefaultRadiusLeavesNoWordReadable) {
     const QString line = "Password: hunter2 Xk9q account 4711-0815";
     QFont font("DejaVu Sans");
@@ -154,7 +136,7 @@ TEST_F(ToolBlur, DefaultRadiusLeavesNoWordReadable) {
     Show(shot);
 
     QString error;
-    const QString sharp = ReadText(shot.ToQImage(), error);
+    const QString sharp = ReadText(shot.ToQImage(), error, {"--psm", "7"});
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_TRUE(sharp.contains("Password")) << "the sharp line reads: " << sharp.toStdString();
 
@@ -164,7 +146,7 @@ TEST_F(ToolBlur, DefaultRadiusLeavesNoWordReadable) {
     AddTool<TToolBlur>(TToolKind::tkBlur, {0, 0, 420, 40});
     Bitmap32 flat;
     Shot->GetCanvasImage(flat);
-    const QString blurred = ReadText(flat.ToQImage(), error);
+    const QString blurred = ReadText(flat.ToQImage(), error, {"--psm", "7"});
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     for (const QString& word : line.split(' '))
         EXPECT_FALSE(
