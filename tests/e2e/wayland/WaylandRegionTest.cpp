@@ -55,6 +55,32 @@ int OverlayWindows() {
             .object());
 }
 
+// Pure red pixels (the crosshair's colour) in grim's picture within area.
+int RedPixels(const Bitmap32& picture, const TRect& area) {
+    const TRect r = area.Intersected(picture.BoundsRect());
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        const TColor32* row = picture.ScanLine(y);
+        for (int x = r.Left; x < r.Right; ++x)
+            n += (row[x] & 0xFFFFFFu) == 0xFF0000u;
+    }
+    return n;
+}
+
+// Every pixel within area grey (the overlay's darkened picture), none of the
+// desktop's coloured pattern.
+bool IsGrey(const Bitmap32& picture, const TRect& area) {
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        const TColor32* row = picture.ScanLine(y);
+        for (int x = area.Left; x < area.Right; ++x) {
+            const TColor32 c = row[x];
+            if (((c >> 16) & 255) != ((c >> 8) & 255) || ((c >> 8) & 255) != (c & 255))
+                return false;
+        }
+    }
+    return true;
+}
+
 class WaylandRegion : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -155,6 +181,31 @@ TEST_F(WaylandRegion, DragAcrossOutputsWritesGrimsRectangle) {
             found = Difference(cut, shot).empty();
         }
     EXPECT_TRUE(found) << "the shot is no rectangle of grim's picture near (2550, 450)";
+}
+
+TEST_F(WaylandRegion, CrosshairFollowsThePointerOnTheFirstOutput) {
+    // Once both windows show the darkened picture, the pointer moved over the first
+    // output: its window draws the crosshair there, as grim sees it (the first output
+    // is 1.5 times enlarged in grim's picture).
+    const QString file = Box.ShotFolder() + QStringLiteral("/../hover.png");
+    QProcess region;
+    StartRegion(region, file);
+    const auto shown = [](const Bitmap32& grim) {
+        return grim.Width() == 4161 && IsGrey(grim, {10, 10, 60, 60}) &&
+               IsGrey(grim, {2900, 10, 2950, 60});
+    };
+    Bitmap32 grim = GrimPicture();
+    for (QDeadlineTimer deadline(20000); !shown(grim) && !deadline.hasExpired();)
+        grim = GrimPicture();
+    ASSERT_TRUE(shown(grim)) << "the overlay is not on both outputs";
+    ASSERT_TRUE(Act(QStringLiteral("move 1500 900 glide 1520 910 2")));
+    const TRect column{2270, 0, 2290, 1620}; // the vertical line at x = 1520
+    int red = 0;
+    for (QDeadlineTimer deadline(10000); red < 1000 && !deadline.hasExpired();)
+        red = RedPixels(GrimPicture(), column);
+    EXPECT_GE(red, 1000) << "no crosshair on the first output";
+    region.kill();
+    region.waitForFinished(5000);
 }
 
 TEST_F(WaylandRegion, EscapeOrRightClickOnTheSecondOutputCancels) {
