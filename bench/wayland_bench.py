@@ -5,27 +5,30 @@ folder), `kapto desktop --output` (the whole process), the same through the desk
 portal, and grim writing the same screen, interleaved round by round. Then the
 overlay: the running program answering `kapto region` until sway maps the overlay's
 window, beside `flameshot gui` (through the portal) until sway maps its window;
-Escape closes each.
+Escape closes each. Last, the editor: the running program restarted with the editor on,
+a drag on its overlay by a virtual pointer, and the button's release until sway maps
+the editor's window (a window is mapped with its first frame).
 
-usage: wayland_bench.py KAPTO SHOT-CONFIG-TOOL RUNS
+usage: wayland_bench.py KAPTO SHOT-CONFIG-TOOL RUNS WL-POINTER
 """
 import os
 import shutil
 import statistics
 import subprocess
+import signal
 import sys
 import tempfile
 import time
 
-kapto, config_tool, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+kapto, config_tool, runs, wl_pointer = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 work = tempfile.mkdtemp(prefix='kapto-wlbench.')
 shots = os.path.join(work, 'shots') + '/'
 env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(work, 'config'),
            HOME=os.path.join(work, 'home'))
 os.makedirs(env['HOME'])
 env.pop('QT_QPA_PLATFORM', None)
-subprocess.run([config_tool, os.path.join(env['XDG_CONFIG_HOME'], 'Kapto', 'config.dat'), shots],
-               env=env, check=True)
+config_file = os.path.join(env['XDG_CONFIG_HOME'], 'Kapto', 'config.dat')
+subprocess.run([config_tool, config_file, shots], env=env, check=True)
 
 
 def complete_pngs():
@@ -128,6 +131,66 @@ try:
             overlay_times[name].append(way())
     for name in overlays:
         print(f'{name:60s} median {statistics.median(overlay_times[name]) * 1000:8.1f} ms')
+
+    subprocess.run([kapto, 'quit'], env=env)
+    resident.wait(timeout=30)
+    subprocess.run([config_tool, config_file, shots, '--editor'], env=env, check=True)
+    resident = subprocess.Popen([kapto], env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+    pointer = subprocess.Popen([wl_pointer], env=env, stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, text=True)
+
+    def act(actions):
+        pointer.stdin.write(actions + '\n')
+        pointer.stdin.flush()
+        if pointer.stdout.readline().strip() != 'ok':
+            raise SystemExit(f'wl-pointer failed: {actions}')
+
+    def wait_for_window(events, title):
+        for line in events.stdout:
+            if ('"change": "new"' in line or '"change": "title"' in line) and title in line:
+                return
+        raise SystemExit(f'no window {title}')
+
+    def lost(*_):
+        raise SystemExit('no editor within a minute')
+    signal.signal(signal.SIGALRM, lost)
+
+    def editor_shown():
+        """Seconds from the overlay's button release to sway mapping the editor."""
+        events = subprocess.Popen(['swaymsg', '-t', 'subscribe', '-m', '["window"]'],
+                                  stdout=subprocess.PIPE, text=True)
+        signal.alarm(60)  # a lost window ends the run (lost)
+        try:
+            time.sleep(0.05)  # subscribed
+            subprocess.run([kapto, 'region'], env=env, check=True)
+            wait_for_window(events, 'Kapto Screen Capture')
+            time.sleep(0.3)  # placed by sway: its input arrives
+            act('move 200 200 down left glide 1400 900 4')
+            start = time.perf_counter()
+            act('up left')
+            wait_for_window(events, 'Kapto - Annotation Editor')
+            return time.perf_counter() - start
+        finally:
+            signal.alarm(0)
+            events.kill()
+            events.wait()
+            subprocess.run(['swaymsg', '[title="^Kapto - Annotation Editor$"] kill'],
+                           stdout=subprocess.DEVNULL)
+            while 'Kapto - Annotation Editor' in subprocess.run(
+                    ['swaymsg', '-t', 'get_tree'], stdout=subprocess.PIPE, text=True).stdout:
+                time.sleep(0.05)
+
+    try:
+        act('extent 3840 2160 move 100 100')
+        editor_shown()  # warm-up
+        editor_times = [editor_shown() for _ in range(runs)]
+        print(f'{"kapto region: overlay release to editor shown":60s} median '
+              f'{statistics.median(editor_times) * 1000:8.1f} ms  '
+              f'(min {min(editor_times) * 1000:.1f}, max {max(editor_times) * 1000:.1f})')
+    finally:
+        pointer.stdin.close()
+        pointer.wait(timeout=10)
 finally:
     subprocess.run([kapto, 'quit'], env=env)
     resident.wait(timeout=30)

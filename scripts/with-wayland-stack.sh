@@ -116,9 +116,12 @@ convert "$dir/pattern.ppm" "$dir/pattern.png" 2>/dev/null || cp "$dir/pattern.pp
   echo "seat * hide_cursor 1"
 } >"$dir/sway.conf"
 
+# No direct scan-out: sway would hand a full-screen window whose buffer fits the
+# output straight to the headless output, and screencopy (grim, Kapto's own grab)
+# would go on seeing the last frame sway composed there, not the window's later ones.
 WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
   WLR_HEADLESS_OUTPUTS=${#outputs[@]} \
-  sway --config "$dir/sway.conf" >"$dir/sway.log" 2>&1 &
+  sway -D noscanout --config "$dir/sway.conf" >"$dir/sway.log" 2>&1 &
 pids+=($!)
 sock() { ls "$XDG_RUNTIME_DIR" | grep -E '^wayland-[0-9]+$' | head -n1; }
 has_sock() { [ -n "$(sock)" ]; }
