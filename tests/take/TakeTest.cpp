@@ -291,7 +291,8 @@ TEST_F(FakeTakeTest, NoActiveWindowToAskForGivesAMessageAndNoShot) {
         message = box->lbMessage->text();
         box->accept();
     });
-    TakeScreenShot(true);
+    TCapture last;
+    TakeScreenShot(true, last, Config);
     EXPECT_EQ(message, fake.NoWindows);
     EXPECT_EQ(FileCount(), 0);
 }
