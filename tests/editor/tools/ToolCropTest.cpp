@@ -137,17 +137,15 @@ TEST_F(ToolCrop, EnterWithoutARectangleDoesNothing) {
     Key("r");
     ASSERT_NE(Mode(), nullptr);
     Key("Return");
-    QTest::qWait(100); // nothing to wait for: Enter must leave the crop armed
-    EXPECT_NE(Mode(), nullptr);
-    EXPECT_TRUE(Form->isVisible());
-    EXPECT_FALSE(View().Crop().has_value());
-    EXPECT_EQ(View().GetCanvasRect(), wholeRect);
-    EXPECT_EQ(Form->UndoStack()->count(), steps);
     // A click is no rectangle either.
     Click({150, 150});
     Key("Return");
-    QTest::qWait(100);
+    // Still armed after both: a drag shows a rectangle (and the keys came before it).
+    Drag({80, 60}, {200, 160});
+    ASSERT_TRUE(WaitFor([&] { return Mode() && Mode()->Frame(); }, 3000));
+    EXPECT_TRUE(Form->isVisible());
     EXPECT_FALSE(View().Crop().has_value());
+    EXPECT_EQ(View().GetCanvasRect(), wholeRect);
     EXPECT_EQ(Form->UndoStack()->count(), steps);
 }
 
