@@ -61,6 +61,8 @@ signs = {
     'shape': stroke(box(15, 17, 29, 28), 0.8),
     'sequence': [(disc(22, 22, 7.5), 0, W), (disc(22, 22, 6.5), 0, B)] + [(line(22.5, 18, 22.5, 26), 0.9, W), (line(20.5, 19.5, 22.5, 18), 0.8, W)],
     'text': stroke(line(16, 17, 28, 17), 0.9) + stroke(line(22, 17, 22, 29), 0.9),
+    'crop': stroke(line(19, 15, 19, 26), 0.8) + stroke(line(19, 26, 30, 26), 0.8)
+            + stroke(line(15, 19, 26, 19), 0.8) + stroke(line(26, 19, 26, 30), 0.8),
     'blur': [(lambda x, y: max(abs(x - 22) - 7, abs(y - 22) - 7), 0, W), (lambda x, y: max(abs(x - 22) - 6, abs(y - 22) - 6), 0, B)]
             + [(disc(cx, cy, 1.2), 0, (160, 160, 160)) for cx in (18.5, 22, 25.5) for cy in (18.5, 22, 25.5)],
 }

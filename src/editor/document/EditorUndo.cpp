@@ -212,3 +212,14 @@ void TCaptureAreaCommand::Apply() {
 void TCaptureAreaCommand::Revert() {
     Load(FBefore, FBefore.Left - FAfter.Left, FBefore.Top - FAfter.Top);
 }
+
+TCropCommand::TCropCommand(TShot& shot, const std::optional<TRect>& before, const TRect& after)
+    : TEditorCommand(shot, QStringLiteral("Crop")), FBefore(before), FAfter(after) {}
+
+void TCropCommand::Apply() {
+    FShot.SetCrop(FAfter);
+}
+
+void TCropCommand::Revert() {
+    FShot.SetCrop(FBefore);
+}

@@ -14,6 +14,7 @@
 #include "gfx/FloatRect.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QElapsedTimer>
@@ -197,4 +198,19 @@ private:
     void Load(const TRect& rect, int dx, int dy);
     TShotSource FSource;
     TRect FBefore, FAfter;
+};
+
+// A crop: the canvas becomes a fixed rectangle (none: it grows to the objects again).
+// The objects are not touched; those outside the rectangle come back with the undo.
+class TCropCommand : public TEditorCommand {
+public:
+    TCropCommand(TShot& shot, const std::optional<TRect>& before, const TRect& after);
+
+protected:
+    void Apply() override;
+    void Revert() override;
+
+private:
+    std::optional<TRect> FBefore;
+    TRect FAfter;
 };

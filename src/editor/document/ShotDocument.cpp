@@ -10,6 +10,7 @@ constexpr int kPointMargin = 6;
 constexpr int kCell = 12;
 constexpr TColor32 kCellGrey = 0xFFB0B0B0;
 constexpr TColor32 kCellWhite = 0xFFFFFFFF;
+constexpr TColor32 kVeil = 0xA0202020;
 
 template <class F> void ForEachTool(const TLayerCollection& layers, F&& f) {
     for (int i = 0; i < layers.Count(); ++i)
@@ -35,6 +36,10 @@ TRect CanvasRect(const TRect& bitmapRect, const TLayerCollection& layers) {
         }
     });
     return r;
+}
+
+TRect CropRect(const TRect& canvas, const TFloatRect& dragged) {
+    return dragged.Rounded().Intersected(canvas);
 }
 
 void FlattenCanvas(const Bitmap32& shot, TLayerCollection& layers, const TRect& canvas,
@@ -121,6 +126,15 @@ void PaintCheckerboard(Bitmap32& buffer, const TRect& clip) {
     for (int y = k.Top; y < k.Bottom; ++y)
         std::copy_n(rows.ScanLine((y / kCell) & 1) + k.Left, k.Width(),
                     buffer.ScanLine(y) + k.Left);
+}
+
+void PaintVeil(Bitmap32& buffer, const TRect& clip) {
+    const TRect k = clip.Intersected(buffer.BoundsRect());
+    for (int y = k.Top; y < k.Bottom; ++y) {
+        TColor32* p = buffer.ScanLine(y) + k.Left;
+        for (int x = 0, n = k.Width(); x < n; ++x)
+            p[x] = color32::Blend(kVeil, p[x]);
+    }
 }
 
 TCursorPlacement PlaceCursor(const TRect& captureRect, int x, int y, int width, int height,

@@ -13,6 +13,12 @@ class TLayerCollection;
 // 6 pixels around each rounded point, any other by its rounded location.
 TRect CanvasRect(const TRect& bitmapRect, const TLayerCollection& layers);
 
+// The canvas a crop leaves: the dragged rectangle (bitmap units, any fractions
+// rounded) within the current canvas; empty when nothing of it is left. Applied, it
+// is the canvas itself: the shot and the objects are clipped by it, and objects
+// outside it stay where they are, outside the canvas.
+TRect CropRect(const TRect& canvas, const TFloatRect& dragged);
+
 // Flattens into dest (resized to canvas): the background colour (opaque), the shot
 // placed at (-canvas.Left, -canvas.Top) and blended, then every visible layer in
 // stack order with its shadow. The layers are not moved: only the collection's
@@ -36,6 +42,8 @@ void RenumberSequences(TLayerCollection& layers, int deleted);
 // The 12-pixel checkerboard (grey 0xFFB0B0B0 where column and row have the same
 // parity, so the top-left cell is grey; white otherwise), inside clip.
 void PaintCheckerboard(Bitmap32& buffer, const TRect& clip);
+// Darkens what lies inside clip: the veil over what a crop leaves outside the canvas.
+void PaintVeil(Bitmap32& buffer, const TRect& clip);
 
 // Where the grabbed cursor goes on the shot and whether it shows: inside the
 // capture rectangle (right and bottom edges outside) and includeCursor set.

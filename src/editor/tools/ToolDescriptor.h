@@ -12,8 +12,10 @@
 
 struct TConfiguration;
 class TLayerCollection;
+class TShot;
 class TToolBase;
 class TToolFrame;
+class TToolMode;
 
 // The tool ids (the editor's tool buttons carry them), 0 for the cursor object. A tool
 // added later picks a free value in its own folder.
@@ -54,6 +56,9 @@ struct TToolDescriptor {
                                          TFloatPoint at) = nullptr;
     // Whether the object just drawn out stays.
     bool (*Keeps)(const TFloatRect& location, const std::vector<TFloatPoint>& points) = nullptr;
+    // A tool that adds no object but takes the view's input while armed (the crop):
+    // its mode over shot; Create and Keeps are then unused.
+    std::unique_ptr<TToolMode> (*Mode)(TShot& shot) = nullptr;
 
     bool InColumn() const { return *Glyph != 0; }
 };

@@ -9,6 +9,7 @@ const TToolDescriptor& BlurTool();
 const TToolDescriptor& CursorTool();
 const TToolDescriptor& PenTool();
 const TToolDescriptor& HighlighterTool();
+const TToolDescriptor& CropTool();
 
 const std::vector<const TToolDescriptor*>& ToolDescriptors() {
     // clang-format off
@@ -20,6 +21,7 @@ const std::vector<const TToolDescriptor*>& ToolDescriptors() {
         &BlurTool(),
         &PenTool(),
         &HighlighterTool(),
+        &CropTool(),
         &CursorTool(),
     };
     // clang-format on

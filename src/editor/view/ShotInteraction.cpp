@@ -63,6 +63,19 @@ TShotInteraction::TShotInteraction(TShot& shot)
 }
 
 void TShotInteraction::ArmTool(int toolId, bool keep) {
+    if (FMode) DropMode();
+    const TToolDescriptor* tool = FindTool(toolId);
+    if (tool && tool->Mode) {
+        FKeepTool = false;
+        FGesture.Disarm();
+        FShot.FAddToolMode = false;
+        FShot.FAddToolID = 0;
+        FShot.SetSelection(nullptr);
+        FMode = tool->Mode(FShot);
+        FHover = -1;
+        FShot.View()->SetViewCursor(ScreenCursor(toolId));
+        return;
+    }
     FKeepTool = keep;
     FGesture.Arm(toolId);
     FShot.FAddToolMode = true;
@@ -100,8 +113,24 @@ void TShotInteraction::ReportGeometryChange() {
     if (OnGeometryChanged) OnGeometryChanged(object, FPressLocation, FPressPoints);
 }
 
+void TShotInteraction::DropMode() {
+    FMode->Leave();
+    FMode.reset();
+    SetToolCursor();
+    if (FShot.OnAddToolEnd) FShot.OnAddToolEnd(&FShot);
+}
+
+void TShotInteraction::DropModeIfFinished() {
+    if (FMode && FMode->Finished()) DropMode();
+}
+
 void TShotInteraction::MouseDown(const TMouseArgs& args, TCustomLayer* layer) {
     if (FShot.View()->focusPolicy() != Qt::NoFocus) FShot.View()->setFocus();
+    if (FMode) {
+        FMode->MouseDown(args, layer);
+        DropModeIfFinished();
+        return;
+    }
     if (args.Button == Qt::RightButton) {
         // The menu belongs to the object under the pointer (selected by its press).
         FMenuOnRelease = layer && FShot.Selection() && !FGesture.Armed();
@@ -139,6 +168,10 @@ void TShotInteraction::MouseDown(const TMouseArgs& args, TCustomLayer* layer) {
 }
 
 void TShotInteraction::MouseMove(const TMouseArgs& args, TCustomLayer* layer) {
+    if (FMode) {
+        FMode->MouseMove(args);
+        return;
+    }
     if (!FGesture.Armed() && !FGesture.Panning()) SetHoverCursor(layer != nullptr);
     if (FGesture.Dragging()) {
         TToolBase* object = FShot.FAddToolObject;
@@ -160,6 +193,11 @@ void TShotInteraction::MouseMove(const TMouseArgs& args, TCustomLayer* layer) {
 }
 
 void TShotInteraction::MouseUp(const TMouseArgs& args, TCustomLayer*) {
+    if (FMode) {
+        FMode->MouseUp(args);
+        DropModeIfFinished();
+        return;
+    }
     if (args.Button == Qt::RightButton) {
         if (std::exchange(FMenuOnRelease, false) && FShot.Selection() && !FGesture.Armed()) {
             const qreal dpr = FShot.View()->devicePixelRatioF();
@@ -179,6 +217,7 @@ void TShotInteraction::MouseUp(const TMouseArgs& args, TCustomLayer*) {
 }
 
 void TShotInteraction::EndGesture() {
+    if (FMode) DropMode();
     if (FLeftDown) {
         FLeftDown = false;
         TMouseArgs release;
@@ -229,7 +268,7 @@ void TShotInteraction::EndAddTool() {
 }
 
 void TShotInteraction::LayerMouseDown(TCustomLayer* layer, const TMouseArgs& args) {
-    if (FGesture.Armed() || !layer) return;
+    if (FMode || FGesture.Armed() || !layer) return;
     auto* tool = dynamic_cast<TToolBase*>(layer);
     if (!tool || tool == FShot.Selection()) return;
     FShot.SetSelection(tool);
@@ -250,6 +289,13 @@ bool TShotInteraction::Wheel(const TWheelArgs& args) {
 bool TShotInteraction::KeyDown(const TKeyArgs& args) {
     // Any other key ends a key hold first (Escape may take the selection away).
     if (!IsArrowKey(args.Key) && FHoldEnd->isActive()) ReportGeometryChange();
+    if (FMode) {
+        const bool handled = FMode->KeyDown(args);
+        DropModeIfFinished();
+        // While a mode is armed only another tool's key reaches the view's own keys.
+        if (handled) return true;
+        if (args.AutoRepeat || !ToolForKey(args.Key, args.Shift)) return false;
+    }
     if (args.Key == Qt::Key_Escape) {
         if (FGesture.Armed() && !FGesture.Dragging()) {
             FKeepTool = false;
@@ -349,6 +395,7 @@ void TShotInteraction::GestureFailed() {
     FKeepTool = false;
     FLeftDown = false;
     FGesture.Disarm();
+    if (FMode) DropMode();
     TSelLayer* frame = FShot.SelLayer();
     if (frame->IsDragging()) {
         TMouseArgs release;

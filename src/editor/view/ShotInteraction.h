@@ -6,10 +6,12 @@
 // Delete, the capture-area keys through the shot frame and the keyboard nudges.
 
 #include "editor/document/ShotDocument.h"
+#include "editor/view/ToolMode.h"
 #include "editor/view/ViewGesture.h"
 #include "gfx/ImageView.h"
 
 #include <functional>
+#include <memory>
 
 #include <QObject>
 #include <QPointer>
@@ -27,13 +29,20 @@ public:
     explicit TShotInteraction(TShot& shot);
 
     // A tool button's click: the next press creates that tool's object. keep: the tool
-    // stays armed after each object, until Escape or another tool.
+    // stays armed after each object, until Escape or another tool. A tool with a mode
+    // (the crop) takes the view's input until it is finished.
     void ArmTool(int toolId, bool keep = false);
     bool KeepsTool() const { return FKeepTool; }
     // Ends a gesture in progress as its release would (a drag of the mouse, a held
     // arrow key): its change becomes one step before anything else is done or undone.
+    // A tool mode not applied yet is cancelled.
     void EndGesture();
     const TViewGesture& Gesture() const { return FGesture; }
+    // The armed tool mode (the crop), or null; cancelling it changes nothing.
+    TToolMode* Mode() const { return FMode.get(); }
+    void CancelMode() {
+        if (FMode) DropMode();
+    }
     // The shot frame the keys step through (while it is the frame shown).
     void SetShotFrame(TShotFrame* frame) { FShotFrame = frame; }
 
@@ -75,6 +84,9 @@ private:
     bool ArrowKeyDown(const TKeyArgs& args);
     void ToggleCursor();
     void GestureFailed();
+    // Drops the tool mode (finished or not) and releases its button.
+    void DropMode();
+    void DropModeIfFinished();
 
     TShot& FShot;
     TViewGesture FGesture;
@@ -94,4 +106,5 @@ private:
     // Runs out a moment after an arrow key's release: a press before then (the
     // keyboard's auto-repeat may show as release and press) continues the same hold.
     QTimer* FHoldEnd;
+    std::unique_ptr<TToolMode> FMode;
 };

@@ -46,6 +46,7 @@ TShot::TShot(QWidget* parent, QWidget* panelProp, TConfiguration& config)
     View()->OnPaintBackground = [this](Bitmap32& buffer, const TRect& clip) {
         PaintShotBackground(buffer, clip);
     };
+    View()->AddPaintStage([this](Bitmap32& buffer) { PaintCropVeil(buffer); });
     View()->setFocusPolicy(Qt::StrongFocus);
 
     FSelLayer = Layers().Add<TSelLayer>();
@@ -123,7 +124,21 @@ TRect TShot::GetBitmapRect() const {
 }
 
 TRect TShot::GetCanvasRect() const {
+    if (FCrop) return *FCrop;
     return CanvasRect(GetBitmapRect(), const_cast<TShot*>(this)->Layers());
+}
+
+void TShot::SetCrop(const std::optional<TRect>& crop) {
+    FCrop = crop;
+    UpdateCanvasDimensions();
+    View()->Changed();
+}
+
+void TShot::PaintCropVeil(Bitmap32& buffer) {
+    if (!FCrop) return;
+    const TRect canvas = BitmapToControl(TFloatRect::From(*FCrop)).Rounded();
+    ForEachPartOutside(View()->ClipRect().Intersected(buffer.BoundsRect()), canvas,
+                       [&](const TRect& r) { PaintVeil(buffer, r); });
 }
 
 void TShot::GetCanvasImage(Bitmap32& dest) {
@@ -141,6 +156,7 @@ void TShot::UpdateCanvasDimensions() {
 
 void TShot::TranslateLayers(int dx, int dy) {
     if (dx == 0 && dy == 0) return;
+    if (FCrop) FCrop = FCrop->Translated(-dx, -dy);
     for (int i = 0; i < Layers().Count(); ++i) {
         auto* tool = dynamic_cast<TToolBase*>(Layers().Items(i));
         if (!tool) continue;

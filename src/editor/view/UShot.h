@@ -16,7 +16,10 @@
 #include "gfx/ScrollImageView.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 
+class QUndoCommand;
 struct TConfiguration;
 class TShotInfoFrame;
 class TToolCursor;
@@ -54,7 +57,12 @@ public:
     // exactly the canvas size).
     void GetCanvasImage(Bitmap32& dest);
     void UpdateCanvasDimensions();
-    // Moves every object by (-dx, -dy), points included; nothing re-renders.
+    // The canvas a crop fixed, none while it grows to the objects. Objects outside it
+    // stay, outside the canvas: shown veiled, left out of the flattened picture.
+    const std::optional<TRect>& Crop() const { return FCrop; }
+    void SetCrop(const std::optional<TRect>& crop);
+    // Moves every object (and a crop) by (-dx, -dy), points included; nothing
+    // re-renders.
     void TranslateLayers(int dx, int dy);
     // Loads the cursor object from the grabbed cursor at (x, y) in screen pixels.
     void SetCursorParams(const Bitmap32& cursor, int x, int y);
@@ -127,6 +135,8 @@ public:
     // The user changed objects' styles or a text's words (for the undo history).
     std::function<void(std::vector<TStyleChange>&& changes, int property)> OnStyleChanged;
     std::function<void(TToolBase* text, const QString& before)> OnTextEdited;
+    // A change a tool made to the document, already done, for the undo history.
+    std::function<void(std::unique_ptr<QUndoCommand> command)> OnCommand;
 
     // The first paint stage: checkerboard, then the canvas in the background colour.
     void PaintShotBackground(Bitmap32& buffer, const TRect& clip);
@@ -138,6 +148,7 @@ private:
     void Adopt(TToolBase* object);
     void SelLayerUserChange();
     void RenderAfterGeometry(TToolBase* object);
+    void PaintCropVeil(Bitmap32& buffer);
 
     TConfiguration& FConfig;
     TKeyedSettings* FToolSettings = nullptr;
@@ -151,4 +162,5 @@ private:
     bool FFitMode = false;
     TRect FCaptureRect;
     TRect FPaintedCanvas;
+    std::optional<TRect> FCrop;
 };

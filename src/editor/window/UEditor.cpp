@@ -451,6 +451,9 @@ void TEditorForm::ConnectHistory() {
     FShot->OnTextEdited = [this](TToolBase* text, const QString& before) {
         FUndo->push(new TTextCommand(*FShot, static_cast<TToolText*>(text), before));
     };
+    FShot->OnCommand = [this](std::unique_ptr<QUndoCommand> command) {
+        FUndo->push(command.release());
+    };
 }
 
 void TEditorForm::ReleaseToolButtons() {
@@ -465,6 +468,7 @@ void TEditorForm::ToolBtn5Click(TToolBtn* sender) {
 
 void TEditorForm::SendCanvas(TSendToDestination dest) {
     if (!FInput.OutputImage || !FInput.SendTo) return;
+    FInteraction->CancelMode(); // a crop not applied is not sent
     FShot->GetCanvasImage(*FInput.OutputImage);
     TSendToDestinations set;
     set.Include(dest);
