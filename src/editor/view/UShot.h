@@ -54,7 +54,8 @@ public:
     // exactly the canvas size).
     void GetCanvasImage(Bitmap32& dest);
     void UpdateCanvasDimensions();
-    // Moves every object by (-dx, -dy), points included; nothing re-renders.
+    // Moves every object by (-dx, -dy), points included; redacted areas re-render from
+    // what now lies under them, others stay as they were.
     void TranslateLayers(int dx, int dy);
     // Loads the cursor object from the grabbed cursor at (x, y) in screen pixels.
     void SetCursorParams(const Bitmap32& cursor, int x, int y);
@@ -138,6 +139,9 @@ private:
     void Adopt(TToolBase* object);
     void SelLayerUserChange();
     void RenderAfterGeometry(TToolBase* object);
+    // Re-renders the objects that show what lies under them (redacted areas), after
+    // the shot changed under them.
+    void RenderShotDependents();
 
     TConfiguration& FConfig;
     TKeyedSettings* FToolSettings = nullptr;
