@@ -3,6 +3,7 @@
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
 
+#include <QComboBox>
 #include <QSlider>
 
 TToolFrame::TToolFrame(QWidget* panel) : TFrame(panel) {}
@@ -14,6 +15,12 @@ QString TToolFrame::OpacityText(int position) {
 void TToolFrame::OnUserChange(QSlider* slider, std::function<void(int)> set) {
     connect(slider, &QSlider::valueChanged, this, [this, set = std::move(set)](int value) {
         if (!Filling()) set(value);
+    });
+}
+
+void TToolFrame::OnUserChange(QComboBox* combo, std::function<void(int)> set) {
+    connect(combo, &QComboBox::activated, this, [this, set = std::move(set)](int index) {
+        if (!Filling()) set(index);
     });
 }
 

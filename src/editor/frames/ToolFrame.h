@@ -11,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QComboBox;
 class QSlider;
 class TColorBtn;
 class TToolBtn;
@@ -42,6 +43,8 @@ public:
 protected:
     // Each passes what the user chose to set; nothing while the frame is filling.
     void OnUserChange(QSlider* slider, std::function<void(int)> set);
+    // A choice the user made in the combo box (by pointer or key): set gets its index.
+    void OnUserChange(QComboBox* combo, std::function<void(int)> set);
     void OnUserChange(TColorBtn* button, std::function<void(TColor)> set);
     // A toggle: set gets whether it is now down.
     void OnUserToggle(TToolBtn* toggle, std::function<void(bool)> set);

@@ -109,7 +109,18 @@ void TShot::ShowShot(const Bitmap32& shot, const TRect& captureRect) {
     // copied instead, which looks the same and repaints faster.
     Bitmap().SetDrawMode(IsOpaque(shot) ? TDrawMode::dmOpaque : TDrawMode::dmBlend);
     BitmapChanged();
+    RenderShotDependents();
     UpdateCanvasDimensions();
+}
+
+void TShot::RenderShotDependents() {
+    for (int i = 0; i < Layers().Count(); ++i) {
+        auto* tool = dynamic_cast<TToolBase*>(Layers().Items(i));
+        if (!tool || !tool->Descriptor().RendersOnMove) continue;
+        tool->Changed();
+        tool->PrepareBitmap();
+        tool->Changed();
+    }
 }
 
 void TShot::ClearImage() {
@@ -164,6 +175,8 @@ void TShot::TranslateLayers(int dx, int dy) {
         for (TFloatPoint& p : tool->FPoints)
             p = {p.X - dx, p.Y - dy};
     }
+    // What lay under a redacted area has moved away from it.
+    RenderShotDependents();
     UpdateSelLayer();
 }
 

@@ -61,8 +61,8 @@ public:
     // stay, outside the canvas: shown veiled, left out of the flattened picture.
     const std::optional<TRect>& Crop() const { return FCrop; }
     void SetCrop(const std::optional<TRect>& crop);
-    // Moves every object (and a crop) by (-dx, -dy), points included; nothing
-    // re-renders.
+    // Moves every object (and a crop) by (-dx, -dy), points included; redacted areas
+    // re-render from what now lies under them, others stay as they were.
     void TranslateLayers(int dx, int dy);
     // Loads the cursor object from the grabbed cursor at (x, y) in screen pixels.
     void SetCursorParams(const Bitmap32& cursor, int x, int y);
@@ -149,6 +149,9 @@ private:
     void SelLayerUserChange();
     void RenderAfterGeometry(TToolBase* object);
     void PaintCropVeil(Bitmap32& buffer);
+    // Re-renders the objects that show what lies under them (redacted areas), after
+    // the shot changed under them.
+    void RenderShotDependents();
 
     TConfiguration& FConfig;
     TKeyedSettings* FToolSettings = nullptr;

@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -54,10 +55,15 @@ std::set<std::string> ControlNames(QWidget* root) {
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (!qobject_cast<TToolBtn*>(w) && !qobject_cast<TColorBtn*>(w) &&
             !qobject_cast<QSlider*>(w) && !qobject_cast<QAbstractButton*>(w) &&
-            !qobject_cast<QPlainTextEdit*>(w))
+            !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QComboBox*>(w))
             continue;
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-        const QString name = a ? a->text(QAccessible::Name) : QString();
+        QString name = a ? a->text(QAccessible::Name) : QString();
+        // A combo box is named by its caption (its name on this desktop is its value).
+        if (a && qobject_cast<QComboBox*>(w)) {
+            const auto labels = a->relations(QAccessible::Label);
+            name = labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+        }
         EXPECT_FALSE(name.isEmpty()) << w->metaObject()->className();
         names.insert(name.toStdString());
     }
@@ -79,7 +85,7 @@ TEST_F(ToolFrames, EveryControlHasItsCaptionOrHintAsName) {
         {TToolKind::tkText,
          {"Border Color", "Fill Color", "Border", "Padding", "Opacity", "Shadow", "Font",
           "Font Color", "Apply To All Texts"}},
-        {TToolKind::tkBlur, {"Radius", "Apply To All Blurs"}},
+        {TToolKind::tkBlur, {"Style", "Radius", "Block Size", "Color", "Apply To All Blurs"}},
         {TToolKind::tkCursor, {"Arrow Pointer", "Hand Pointer", "Shadow"}},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,16 @@
 #include "editor/tools/ToolDescriptor.h"
 #include "editor/tools/blur/UToolBlur.h"
+#include "editor/view/ToolHost.h"
+#include "gfx/LayerCollection.h"
 
 namespace {
-std::unique_ptr<TToolBase> CreateBlur(TConfiguration& config, const TLayerCollection&,
+// A new area takes the style, block size and colour kept in the tool settings.
+std::unique_ptr<TToolBase> CreateBlur(TConfiguration& config, const TLayerCollection& layers,
                                       TFloatPoint) {
-    return std::make_unique<TToolBlur>(config);
+    const auto* host = dynamic_cast<const TToolHost*>(layers.Owner());
+    const TKeyedSettings* settings = host ? host->ToolSettings() : nullptr;
+    return std::make_unique<TToolBlur>(config, settings ? ReadRedactionDefaults(*settings)
+                                                        : TRedactionDefaults{});
 }
 } // namespace
 

@@ -1,11 +1,16 @@
 #pragma once
-// TToolBlurFrame: the properties frame of a blurred area: the number of blur passes
-// ("Radius", 1 to 15) and "Apply To All Blurs".
+// TToolBlurFrame: the properties frame of a redacted area: its "Style" (Blur,
+// Pixelate, Solid) and the one setting of that style: the number of blur passes
+// ("Radius", 1 to 15), the pixel block size ("Block Size") or the fill colour
+// ("Color"); and "Apply To All Blurs". A change of the style or its setting is also
+// kept as the default of new areas.
 
 #include "editor/frames/ToolFrame.h"
 
+class QComboBox;
 class QLabel;
 class QSlider;
+class TColorBtn;
 class TToolBlur;
 class TToolBtn;
 
@@ -19,8 +24,19 @@ public:
 
     TToolBlur* FBlur = nullptr;
 
+    QLabel* Label3;
+    QComboBox* cbStyle; // items in TRedactStyle order
+    QLabel* Label4;
+    TColorBtn* clbColor;
     QLabel* Label1;
     QSlider* tkRadius;
     QLabel* lbRadius;
+    QLabel* Label2;
+    QSlider* tkBlockSize;
+    QLabel* lbBlockSize;
     TToolBtn* btApplyToAll;
+
+private:
+    // Shows the controls of the current style only.
+    void ShowStyleControls();
 };
