@@ -1,11 +1,14 @@
 #include "take/UTake.h"
 
 #include "capture/UCapture.h"
+#include "core/KeyedSettings.h"
 #include "delivery/UMessage.h"
 #include "delivery/USendTo.h"
 #include "editor/window/UEditor.h"
 #include "enhance/UEnhance.h"
+#include "ocr/TextSettings.h"
 #include "platform/UScreenGrab.h"
+#include "take/RedactShot.h"
 
 #include <chrono>
 #include <optional>
@@ -17,13 +20,29 @@
 namespace {
 
 // The shot without the editor: cut and enhanced, the cursor stamped on when wanted,
-// then straight to the destinations.
-void SendShotDirectly(TCapture& capture, const TConfiguration& settings) {
+// its sensitive text redacted when every shot is to be, then straight to the
+// destinations. keyed: the settings beyond the record.
+void SendShotDirectly(TCapture& capture, const TConfiguration& settings,
+                      const TKeyedSettings& keyed) {
     // Kept from shot to shot: its memory serves the next one without fresh pages.
     static Bitmap32 shot;
     EnhanceShot(capture.Screen, capture.Rect, settings, shot);
     if (settings.IncludeCursor)
         DrawCursorOnShot(capture.Cursor, capture.CursorPos, capture.Rect, shot);
+    const TTextSettings text = ReadTextSettings(keyed);
+    if (text.FRedactEveryShot) {
+        QString error;
+        RedactSensitiveText(shot, text.FLanguages,
+                            RedactionOf(ReadRedactionDefaults(keyed), settings.BlurToolRadius),
+                            error);
+        // A shot that could not be read cannot be known safe: it is not sent.
+        if (!error.isEmpty()) {
+            TMessageForm::Execute(QStringLiteral("The shot was not sent: its text could not be "
+                                                 "read to redact it (%1).")
+                                      .arg(error));
+            return;
+        }
+    }
     SendTo(shot, settings.Destinations);
 }
 
@@ -93,7 +112,9 @@ void ProcessShot(TCapture& last, TConfiguration& settings) {
     // here, so that a long sitting of shot after shot does not nest modal loops.
     for (;;) {
         if (!settings.ShowEditor) {
-            SendShotDirectly(last, settings);
+            TKeyedSettings keyed;
+            LoadKeyedSettings(keyed);
+            SendShotDirectly(last, settings, keyed);
             return;
         }
         // The editor enhances the shot itself and flattens its canvas on each send:

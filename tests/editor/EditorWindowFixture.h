@@ -76,12 +76,7 @@ protected:
         Config.EditorWindowState = TWindowState::wsNormal;
         Config.Enhance = {};
         Screen.SetSize(640, 400);
-        for (int y = 0; y < Screen.Height(); ++y) {
-            TColor32* row = Screen.ScanLine(y);
-            for (int x = 0; x < Screen.Width(); ++x)
-                row[x] =
-                    0xFF000000u | (uint32_t(x & 0xFF) << 16) | (uint32_t(y & 0xFF) << 8) | 0x40;
-        }
+        FillScreen();
         Capture = {40, 30, 600, 370};
         Cursor.SetSize(12, 12);
         Cursor.Clear(0xFFFF00FF);
@@ -103,6 +98,15 @@ protected:
         WaitFor([&] { return Form->isActiveWindow(); }, 2000);
     }
     void TearDown() override { Form.reset(); }
+    // The screen the shot is cut from (640 x 400): a gradient unless a test draws its own.
+    virtual void FillScreen() {
+        for (int y = 0; y < Screen.Height(); ++y) {
+            TColor32* row = Screen.ScanLine(y);
+            for (int x = 0; x < Screen.Width(); ++x)
+                row[x] =
+                    0xFF000000u | (uint32_t(x & 0xFF) << 16) | (uint32_t(y & 0xFF) << 8) | 0x40;
+        }
+    }
 
     TShot& View() { return *Form->Shot(); }
     // A viewport point (device pixels) on the screen, for xdotool.

@@ -1,5 +1,7 @@
 #include "support/Ocr.h"
 
+#include <QFont>
+#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -71,4 +73,14 @@ std::vector<QString> ReadTexts(const std::vector<QImage>& images, QString& error
     while (!running.empty())
         finishOldest();
     return texts;
+}
+
+void DrawTextLines(QImage& image, const QStringList& lines, QPoint first, int step, int pixels) {
+    QPainter p(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(first + QPoint(0, step * i), lines[i]);
 }

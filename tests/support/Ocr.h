@@ -17,3 +17,8 @@ QString ReadText(const QImage& image, QString& error, const QStringList& extraAr
 // The same for several pictures, read a few at a time; the texts in their order.
 std::vector<QString> ReadTexts(const std::vector<QImage>& images, QString& error,
                                const QStringList& extraArgs = {});
+
+// Draws lines of text into image, black, DejaVu Sans at pixels, the first baseline at
+// first (x, y) and each next one step pixels lower: a shot to read.
+void DrawTextLines(QImage& image, const QStringList& lines, QPoint first, int step,
+                   int pixels = 18);

@@ -8,6 +8,7 @@
 #include "editor/window/UEditor.h"
 #include "platform/UScreenGrab.h"
 #include "support/FakePlatform.h"
+#include "take/TakeFixture.h"
 #include "take/UTake.h"
 
 #include <QCursor>
@@ -22,34 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TakeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        Config.Destinations = {TSendToDestination::destFile};
-        Config.DstFilePath = folder.path() + u'/';
-        Config.DstFileStub = QStringLiteral("shot");
-        Config.DstFileMethod = TFileMethod::fileAutomatic;
-        Config.DstFileExtension = TFileExtension::extPNG;
-        Config.ShowMessage = false;
-        Config.ShowEditor = false;
-        Config.CameraSound = false;
-        Config.IncludeCursor = false;
-        Config.Enhance = {};
-        // Away from the test windows unless a test puts it on one.
-        QCursor::setPos(5, 5);
-    }
-    QImage Written(int number) const {
-        return QImage(folder.filePath(QStringLiteral("shot-%1.png").arg(number)), "PNG")
-            .convertToFormat(QImage::Format_RGB32);
-    }
-    int FileCount() const { return int(QDir(folder.path()).entryList(QDir::Files).size()); }
-
-    ScopedDeliveryState state;
-    TCapture last; // what the main window keeps for "Re-send last capture"
-    QTemporaryDir folder;
-};
 
 TEST_F(TakeTest, DesktopShotIsTheWholeScreenInAFile) {
     TColorWindow red(Qt::red, QRect(100, 120, 200, 150));
@@ -291,7 +264,6 @@ TEST_F(FakeTakeTest, NoActiveWindowToAskForGivesAMessageAndNoShot) {
         message = box->lbMessage->text();
         box->accept();
     });
-    TCapture last;
     TakeScreenShot(true, last, Config);
     EXPECT_EQ(message, fake.NoWindows);
     EXPECT_EQ(FileCount(), 0);

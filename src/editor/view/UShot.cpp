@@ -97,6 +97,20 @@ TToolBase* TShot::AddTool(int x, int y) {
     return object;
 }
 
+TToolBase* TShot::PlaceObject(const TToolDescriptor& tool, const TFloatRect& location) {
+    if (!tool.Create) return nullptr;
+    auto* object = static_cast<TToolBase*>(Layers().Insert(
+        Layers().Count(), tool.Create(FConfig, Layers(), {location.Left, location.Top})));
+    Adopt(object);
+    object->SetLocation(location);
+    object->PrepareBitmap();
+    object->Changed();
+    FCursorObj->BringToFront();
+    if (FSelLayer->Visible()) FSelLayer->BringToFront();
+    UpdateCanvasDimensions();
+    return object;
+}
+
 void TShot::LoadImage(Bitmap32& screenImage, const TRect& captureRect, Bitmap32& shotImage) {
     EnhanceShot(screenImage, captureRect, FConfig, shotImage);
     ShowShot(shotImage, captureRect);

@@ -86,6 +86,10 @@ public:
     // selected; the cursor object comes to the top. Returns the object, or null for
     // an id without one.
     TToolBase* AddTool(int x, int y);
+    // Places a new object of tool at location, rendered and not selected, as a finished
+    // add-tool gesture leaves it (a blurred area at the bottom). Null for a tool that
+    // makes none.
+    TToolBase* PlaceObject(const TToolDescriptor& tool, const TFloatRect& location);
     // Sets an object's location (and points) and re-renders it as a move or resize by
     // the mouse would: a blurred area always, others when the size changed.
     void SetObjectGeometry(TToolBase* object, const TFloatRect& location,

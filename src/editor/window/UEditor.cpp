@@ -4,21 +4,25 @@
 #include "core/KeyedSettings.h"
 #include "delivery/USendTo.h"
 #include "editor/document/EditorUndo.h"
-#include "editor/view/ShotInteraction.h"
 #include "editor/tools/ToolDescriptor.h"
-#include "editor/view/UShot.h"
 #include "editor/tools/cursor/UToolCursor.h"
 #include "editor/tools/text/UToolText.h"
+#include "editor/view/ShotInteraction.h"
+#include "editor/view/UShot.h"
+#include "editor/window/ShotText.h"
+#include "editor/window/UShotInfo.h"
+#include "ocr/TextSettings.h"
 #include "platform/WindowGone.h"
 
 #include <utility>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -191,6 +195,12 @@ TEditorForm::TEditorForm(const TEditorInput& input, QWidget* parent)
     auto* shotLayout = new QVBoxLayout(pShot);
     shotLayout->setContentsMargins(0, 0, 0, 0);
 
+    FTextReader = new TShotTextReader(this);
+    FTextReader->OnStatus = [this](const QString& text) { SetStatus(text); };
+    // Escape stops a reading; otherwise it stays the view's.
+    FCancelReading = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    FCancelReading->setEnabled(false);
+    connect(FCancelReading, &QShortcut::activated, this, [this] { FTextReader->Cancel(); });
     AddShortcuts();
     CreateShot();
 }
@@ -205,6 +215,7 @@ void TEditorForm::SetInput(const TEditorInput& input) {
 }
 
 void TEditorForm::CreateShot() {
+    ++FShotNumber;
     FShot = new TShot(pShot, pShotProp, *FInput.Config);
     pShot->layout()->addWidget(FShot);
     FShot->View()->setAccessibleName(QStringLiteral("Shot"));
@@ -219,6 +230,7 @@ void TEditorForm::CreateShot() {
 
 void TEditorForm::ReleaseShot() {
     if (!FShot) return;
+    FTextReader->Cancel(); // its words belong to this shot
     FShot->SetToolSettings(nullptr);
     FShotFrame = nullptr;
     FUndo->clear(); // removed objects it holds go while their view still exists
@@ -236,7 +248,7 @@ void TEditorForm::ReleaseShot() {
 
 void TEditorForm::BuildTopRow(QWidget* row) {
     auto* panel6 = new QWidget(row);
-    panel6->setGeometry(0, 0, 504, 33);
+    panel6->setGeometry(0, 0, 520, 33);
     btTakeScreenShot = MakeBtn(panel6, {"camera", "Take Screen Shot", ""}, 2, 0, 32, 31);
     btTakeScreenShot->OnClick = [this](TToolBtn*) { btTakeScreenShotClick(); };
     MakeLine(panel6, QFrame::VLine, {38, 3, 2, 27});
@@ -255,6 +267,11 @@ void TEditorForm::BuildTopRow(QWidget* row) {
     btRedo->setEnabled(false);
     connect(FUndo, &QUndoStack::canUndoChanged, btUndo, &QWidget::setEnabled);
     connect(FUndo, &QUndoStack::canRedoChanged, btRedo, &QWidget::setEnabled);
+    MakeLine(panel6, QFrame::VLine, {420, 3, 2, 27});
+    btCopyText = MakeBtn(panel6, {"tool-text", "Copy Text", "Ctrl+Shift+C"}, 428, 1, 36, 31);
+    btCopyText->OnClick = [this](TToolBtn*) { CopyText(); };
+    btRedactSensitive = MakeBtn(panel6, {"tool-blur", "Redact Sensitive", ""}, 473, 1, 36, 31);
+    btRedactSensitive->OnClick = [this](TToolBtn*) { RedactSensitive(); };
 }
 
 void TEditorForm::BuildToolColumn(QWidget* column) {
@@ -299,6 +316,13 @@ void TEditorForm::Prepare() {
         FShot->SetCursorParams(*FInput.CursorImage, FInput.CursorPos.X, FInput.CursorPos.Y);
     FShot->SetSelection(nullptr);
     FShot->ShowProp();
+    if (FInput.ToolSettings && ReadTextSettings(*FInput.ToolSettings).FRedactEveryShot) {
+        // Before the window shows: nothing of the shot is seen or sent unredacted.
+        QString error;
+        const TOcrResult text =
+            FTextReader->ReadNow(FShot->Bitmap().ToQImage(), TextLanguages(), error);
+        SetStatus(error.isEmpty() ? RedactedReport(CoverFindings(text)) : error);
+    }
     // A shot larger than the view opens whole, at the scale that fits it; the view
     // keeps fitting while the window takes its size, until the user zooms.
     FShot->ImageFitTo();
@@ -393,6 +417,8 @@ void TEditorForm::AddShortcuts() {
         connect(sc, &QShortcut::activated, this, [this, redo] { UndoOrRedo(redo); });
     }
     AddZoomShortcuts();
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this),
+            &QShortcut::activated, this, &TEditorForm::CopyText);
     // The object menu from the keyboard, at the selection.
     for (const QKeySequence& keys :
          {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)})
@@ -496,4 +522,78 @@ void TEditorForm::ShowShotFrame() {
     };
     FShotFrame->show();
     FInteraction->SetShotFrame(FShotFrame);
+}
+
+QStringList TEditorForm::TextLanguages() const {
+    return FInput.ToolSettings ? ReadTextSettings(*FInput.ToolSettings).FLanguages
+                               : TTextSettings().FLanguages;
+}
+
+void TEditorForm::SetStatus(const QString& text) {
+    FCancelReading->setEnabled(FTextReader->Running());
+    if (FShot) FShot->ShotInfoFrame()->SetStatus(text);
+}
+
+QString TEditorForm::StatusText() const {
+    return FShot ? FShot->ShotInfoFrame()->StatusText() : QString();
+}
+
+void TEditorForm::CopyText() {
+    if (FTextReader->Running()) {
+        FTextReader->Cancel();
+        return;
+    }
+    // The shot as taken, not the flattened canvas: the objects' own marks (arrows,
+    // boxes) would break the words they cross, and the shot's pixels are the ones the
+    // objects' places refer to.
+    const TToolBase* selection = FShot->Selection();
+    QRect area;
+    if (selection) {
+        const TRect r = selection->Location().Rounded();
+        area = QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)).normalized();
+    }
+    const int shot = FShotNumber;
+    FTextReader->Start(FShot->Bitmap().ToQImage(), TextLanguages(),
+                       [this, area, shot](const TOcrResult& result) {
+                           if (!FShot || shot != FShotNumber) return;
+                           const QString text = area.isNull() ? result.Text() : result.TextIn(area);
+                           if (text.isEmpty()) {
+                               SetStatus(QStringLiteral("No text found"));
+                               return;
+                           }
+                           QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+                           SetStatus(QStringLiteral("Text copied"));
+                       });
+}
+
+void TEditorForm::RedactSensitive() {
+    if (FTextReader->Running()) {
+        FTextReader->Cancel();
+        return;
+    }
+    const int shot = FShotNumber;
+    FTextReader->Start(FShot->Bitmap().ToQImage(), TextLanguages(),
+                       [this, shot](const TOcrResult& result) {
+                           if (!FShot || shot != FShotNumber) return;
+                           SetStatus(RedactedReport(CoverFindings(result)));
+                       });
+}
+
+int TEditorForm::CoverFindings(const TOcrResult& result) {
+    const std::vector<TSensitiveFinding> findings = FindSensitive(result);
+    const Bitmap32& picture = FShot->Bitmap();
+    const std::vector<QRect> rects =
+        RedactionRects(findings, QRect(0, 0, picture.Width(), picture.Height()));
+    const TToolDescriptor* blur = FindTool(TToolKind::tkBlur);
+    if (rects.empty() || !blur) return 0;
+    if (FInteraction) FInteraction->EndGesture(); // a drag in progress is a step of its own
+    FUndo->beginMacro(QStringLiteral("Redact Sensitive"));
+    for (const QRect& r : rects) {
+        const TFloatRect location{double(r.left()), double(r.top()), double(r.right() + 1),
+                                  double(r.bottom() + 1)};
+        if (TToolBase* object = FShot->PlaceObject(*blur, location))
+            FUndo->push(new TAddObjectCommand(*FShot, object));
+    }
+    FUndo->endMacro();
+    return int(findings.size());
 }

@@ -1,11 +1,12 @@
 #pragma once
 // TEditorForm: the annotation editor window. A top row with "Take Screen Shot" and
-// the six send buttons, Undo and Redo, a column of five tool buttons that arm the
-// view's add-tool gesture, the shot view and, below it, the properties panel that
-// shows the selected object's frame or the shot frame. Each send button flattens the
-// canvas into the output image and sends it to its one destination; the editor stays
-// open. Closing it with changes that were never sent asks first. Tab walks the top
-// row, the tool column, the view and the properties frame, in this order.
+// the six send buttons, Undo and Redo, "Copy Text" and "Redact Sensitive", a column
+// of five tool buttons that arm the view's add-tool gesture, the shot view and, below
+// it, the properties panel that shows the selected object's frame or the shot frame.
+// Each send button flattens the canvas into the output image and sends it to its one
+// destination; the editor stays open. Closing it with changes that were never sent
+// asks first. Tab walks the top row, the tool column, the view and the properties
+// frame, in this order.
 //
 // The window and everything in it work on what Execute gives them: the capture, the
 // settings and the way to send. Execute keeps one window
@@ -25,12 +26,16 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 
 class QLabel;
+class QShortcut;
+struct TOcrResult;
 class TKeyedSettings;
 class QUndoStack;
 class TShot;
 class TShotInteraction;
+class TShotTextReader;
 class TToolBtn;
 class TWindowGoneWatch;
 
@@ -97,6 +102,15 @@ public:
     void ReleaseToolButtons();
     // A send button: flatten the canvas into the output image, send it to dest.
     void SendCanvas(TSendToDestination dest);
+    // Reads the shot's text off the UI thread and puts the selected object's part of it
+    // (else all of it) on the clipboard; pressed again while reading, cancels.
+    void CopyText();
+    // Reads the shot's text and covers every sensitive finding with a blurred area in
+    // the tool's default style, all as one undo step; pressed again while reading,
+    // cancels.
+    void RedactSensitive();
+    // The info bar's status line.
+    QString StatusText() const;
 
     TToolBtn* btTakeScreenShot;
     TToolBtn* btClipboard;
@@ -107,6 +121,8 @@ public:
     TToolBtn* btProgram;
     TToolBtn* btUndo;
     TToolBtn* btRedo;
+    TToolBtn* btCopyText;
+    TToolBtn* btRedactSensitive;
     std::vector<TToolBtn*> ToolBtn; // the tool column, tagged with the tools' ids
     QWidget* pShot;
     QWidget* pShotProp;
@@ -129,6 +145,10 @@ private:
     void WatchForLoss();
     void CreateShot();
     void ConnectHistory();
+    QStringList TextLanguages() const;
+    void SetStatus(const QString& text);
+    // Covers the findings of result with blurred areas as one undo step; the count.
+    int CoverFindings(const TOcrResult& result);
 
     TEditorInput FInput;
     TShot* FShot = nullptr;
@@ -138,6 +158,9 @@ private:
     int FTag = mrClosed;
     bool FWindowGone = false;
     std::unique_ptr<TWindowGoneWatch> FGoneWatch;
+    TShotTextReader* FTextReader;
+    QShortcut* FCancelReading;
+    int FShotNumber = 0; // counts the shots, so that a late reading finds its own gone
     TWindowId FWatchedWindow = 0;
     // The view's picture and paint buffer between shots: their memory serves the next.
     Bitmap32 FKeptPicture, FKeptFrame;

@@ -23,12 +23,15 @@ QPixmap GlyphPixmap(const QString& name, int size, qreal dpr) {
 } // namespace
 
 TShotInfoFrame::TShotInfoFrame(QWidget* parent)
-    : QFrame(parent), pShotSize(new QLabel(this)), pScale(new QToolButton(this)),
-      lbScale(new QLabel(pScale)), ppmScale(new QMenu(this)) {
+    : QFrame(parent), pShotSize(new QLabel(this)), lbStatus(new QLabel(this)),
+      pScale(new QToolButton(this)), lbScale(new QLabel(pScale)), ppmScale(new QMenu(this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(4);
-    row->addWidget(pShotSize, 1);
+    row->addWidget(pShotSize);
+    row->addWidget(lbStatus, 1);
+    lbStatus->setAccessibleName(QStringLiteral("Status"));
+    lbStatus->hide();
     pShotSize->setToolTip(QStringLiteral("Dimensions"));
     pShotSize->setAccessibleName(QStringLiteral("Dimensions"));
     auto* icon = new QLabel(this);
@@ -100,6 +103,15 @@ QString TShotInfoFrame::CanvasSizeText() const {
 
 QString TShotInfoFrame::ScaleText() const {
     return lbScale->text();
+}
+
+void TShotInfoFrame::SetStatus(const QString& text) {
+    lbStatus->setText(text);
+    lbStatus->setVisible(!text.isEmpty());
+}
+
+QString TShotInfoFrame::StatusText() const {
+    return lbStatus->text();
 }
 
 void TShotInfoFrame::pScaleClick() {

@@ -2,7 +2,8 @@
 // TShotInfoFrame: the canvas size and scale read-out the shot view hosts in its
 // horizontal scroll-bar row, with the scale menu (400 %, 200 %, 100 %, 80 %, 50 %,
 // 30 % and Fit) that the icon and the read-out button open; the button also takes
-// the keyboard focus and opens the menu with Space or Enter.
+// the keyboard focus and opens the menu with Space or Enter. A status line beside the
+// size tells how a longer piece of work goes (reading the shot's text).
 
 #include <QFrame>
 
@@ -24,6 +25,9 @@ public:
     void UpdateScale();
     QString CanvasSizeText() const;
     QString ScaleText() const;
+    // The status line; empty hides it.
+    void SetStatus(const QString& text);
+    QString StatusText() const;
 
     // Opens the scale menu below the read-out.
     void pScaleClick();
@@ -37,6 +41,7 @@ public:
 
     TShot* FShot = nullptr;
     QLabel* pShotSize;
+    QLabel* lbStatus;
     QToolButton* pScale;
     QLabel* lbScale;
     QMenu* ppmScale;

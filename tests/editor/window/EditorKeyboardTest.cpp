@@ -48,9 +48,10 @@ QStringList AccessibleChildNames(QAccessibleInterface* a) {
 // Where a widget of the Tab chain belongs: 0 top row, 1 tool column, 2 the view
 // (with its scale button), 3 the properties frame; -1 anywhere else.
 int Area(TEditorForm& form, QWidget* w) {
-    const QList<TToolBtn*> top = {form.btTakeScreenShot, form.btClipboard, form.btFile,
-                                  form.btEmail,          form.btFTP,       form.btPrinter,
-                                  form.btProgram,        form.btUndo,      form.btRedo};
+    const QList<TToolBtn*> top = {
+        form.btTakeScreenShot, form.btClipboard, form.btFile, form.btEmail, form.btFTP,
+        form.btPrinter,        form.btProgram,   form.btUndo, form.btRedo,  form.btCopyText,
+        form.btRedactSensitive};
     if (top.contains(static_cast<TToolBtn*>(w))) return 0;
     for (TToolBtn* b : form.ToolBtn)
         if (w == b) return 1;
@@ -70,7 +71,7 @@ TEST_F(EditorKeyboard, TabWalksTopRowToolsViewAndPropertiesInOrder) {
     for (QWidget* w : cycle)
         areas << Area(*Form, w);
     EXPECT_TRUE(std::is_sorted(areas.begin(), areas.end())) << areas.size();
-    EXPECT_EQ(areas.count(0), 7); // Undo and Redo are disabled: nothing to undo yet
+    EXPECT_EQ(areas.count(0), 9); // Undo and Redo are disabled: nothing to undo yet
     EXPECT_EQ(areas.count(1), int(Form->ToolBtn.size()));
     EXPECT_TRUE(cycle.contains(View().View()));
     EXPECT_GE(areas.count(3), 1);
