@@ -18,6 +18,9 @@
 
 namespace {
 
+// The blurred areas measured as they always were: the blur style.
+const TRedactionDefaults kBlurStyle{.Style = TRedactStyle::rsBlur};
+
 void EnsureApp() {
     static int argc = 1;
     static char name[] = "bench_tools";
@@ -40,8 +43,8 @@ struct TBenchShot : TApp {
         Shot->ShowShot(shot, shot.BoundsRect());
         Shot->SetCursorVisible(false);
     }
-    template <class T> T* Add(const TFloatRect& r) {
-        T* t = Shot->AddObject<T>();
+    template <class T, class... A> T* Add(const TFloatRect& r, A&&... args) {
+        T* t = Shot->AddObject<T>(std::forward<A>(args)...);
         t->SetLocation(r);
         t->PrepareBitmap();
         return t;
@@ -61,7 +64,7 @@ QString LongText() {
 void BM_BlurPrepareBitmap(benchmark::State& state) {
     TBenchShot s;
     s.Config.BlurToolRadius = int(state.range(0));
-    auto* blur = s.Add<TToolBlur>({1200, 700, 2200, 1300});
+    auto* blur = s.Add<TToolBlur>({1200, 700, 2200, 1300}, kBlurStyle);
     for (auto _ : state) {
         blur->PrepareBitmap();
         benchmark::DoNotOptimize(blur->Bitmap().Bits());
@@ -86,7 +89,7 @@ void BM_ShotRepaintEveryKind(benchmark::State& state) {
     TBenchShot s;
     for (int i = 0; i < 20; ++i) {
         const double x = 40 + (i % 5) * 300, y = 40 + (i / 5) * 230;
-        s.Add<TToolBlur>({x, y, x + 200, y + 80});
+        s.Add<TToolBlur>({x, y, x + 200, y + 80}, kBlurStyle);
         s.Add<TToolShape>({x + 20, y + 20, x + 260, y + 160});
         auto* text = s.Add<TToolText>({x + 40, y + 100, x + 280, y + 200});
         text->SetText("Step " + QString::number(i + 1) + ": press the button");

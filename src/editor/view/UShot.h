@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QUndoCommand;
 struct TConfiguration;
@@ -74,8 +75,8 @@ public:
 
     // Creates an object of class T on top (a blurred area goes to the bottom); the
     // view owns it.
-    template <class T> T* AddObject() {
-        T* object = Layers().Add<T>(FConfig);
+    template <class T, class... A> T* AddObject(A&&... args) {
+        T* object = Layers().Add<T>(FConfig, std::forward<A>(args)...);
         Adopt(object);
         return object;
     }
