@@ -2,7 +2,7 @@
 //  - a full repaint of the view with 50 objects: 40 arrows and 10 pen strokes of 500
 //    points each;
 //  - one pointer move while a stroke of 500 or 2,000 points is drawn: the stroke grows
-//    by a point, re-renders, and the view repaints what changed.
+//    by a point, its picture follows, and the view repaints what changed.
 // Run inside an X server (scripts/with-xstack.sh): the view is a real window.
 #include "BenchEditor.h"
 #include "editor/tools/arrow/UToolArrow.h"
@@ -84,33 +84,37 @@ void BM_PenMove(benchmark::State& state) {
     TPenFixture& f = Fixture();
     f.ShowAt(1);
     const int count = int(state.range(0));
-    const std::vector<TFloatPoint> start = Wave(1000, 1000, count, 0);
+    // Within the shot: a stroke past its edge grows the canvas, a whole repaint each move.
+    const std::vector<TFloatPoint> start = Wave(400, 1000, count, 0);
     auto* pen = f.Shot->Layers().Add<TToolPen>(f.Config, TPenStyle{}, true);
     f.Shot->FAddToolMode = true;
     f.Shot->FAddToolDragging = true; // no shadow while drawing
     f.Shot->FAddToolObject = pen;
-    pen->SetPoints(start);
-    pen->PrepareBitmap();
-    f.Shot->View()->UpdateBuffer();
+    TFloatPoint at;
     int step = 0;
+    // The stroke as drawn so far, the pointer at its end.
+    const auto restart = [&] {
+        pen->EndDrawOut();
+        pen->SetPoints(start);
+        pen->PrepareBitmap();
+        at = start.back();
+        pen->DrawOutMove({}, at);
+        f.Shot->View()->UpdateBuffer();
+    };
+    restart();
     for (auto _ : state) {
         if (++step % 100 == 0) { // keep the stroke near its length
             state.PauseTiming();
-            pen->SetPoints(start);
+            restart();
             state.ResumeTiming();
         }
-        const TFloatPoint last = pen->Stroke().back();
-        const TFloatPoint to{last.X + pen->Location().Left + 1.5,
-                             last.Y + pen->Location().Top + (step % 7) - 3};
-        pen->Changed();
-        pen->DrawOut({}, to);
-        f.Shot->UpdateSelLayer();
-        pen->PrepareBitmap();
-        pen->Changed();
+        at = {at.X + 1.5, at.Y + (step % 7) - 3};
+        pen->DrawOutMove({}, at); // as the view does for the move
         f.Shot->UpdateCanvasDimensions();
         f.Shot->View()->UpdateBuffer();
         benchmark::DoNotOptimize(f.Shot->View()->Buffer().Bits());
     }
+    pen->EndDrawOut();
     f.Shot->FAddToolMode = false;
     f.Shot->FAddToolDragging = false;
     f.Shot->FAddToolObject = nullptr;

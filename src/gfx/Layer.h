@@ -91,6 +91,11 @@ public:
     bool HitTest(int x, int y) const override;
     std::optional<TRect> PaintBounds() const override;
 
+protected:
+    // Moves or resizes the layer without repainting, for layers that repaint what
+    // changed themselves.
+    void SetLocationUnpainted(const TFloatRect& location) { FLocation = location; }
+
 private:
     TFloatRect FLocation;
     bool FScaled = true;

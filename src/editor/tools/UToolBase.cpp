@@ -53,6 +53,14 @@ void TToolBase::DrawOut(const TFloatRect& dragRect, TFloatPoint) {
     SetLocation(dragRect);
 }
 
+void TToolBase::DrawOutMove(const TFloatRect& dragRect, TFloatPoint to) {
+    Changed();
+    DrawOut(dragRect, to);
+    if (TToolHost* host = GetHost()) host->UpdateSelLayer();
+    PrepareBitmap();
+    Changed();
+}
+
 void TToolBase::ShowProp() {
     if (const TToolHost* host = GetHost()) ClearPropertiesPanel(host->PropertiesPanel());
 }

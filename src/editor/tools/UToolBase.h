@@ -49,6 +49,11 @@ public:
     // The add-tool gesture drew the object out to bitmap point to: dragRect spans the
     // press and to. Sets the location; objects drawn from points move their own.
     virtual void DrawOut(const TFloatRect& dragRect, TFloatPoint to);
+    // One pointer move of that gesture: draws the object out to to, re-renders and
+    // repaints it, and the selection frame follows.
+    virtual void DrawOutMove(const TFloatRect& dragRect, TFloatPoint to);
+    // The gesture ended: objects that drew a quicker picture meanwhile make their own.
+    virtual void EndDrawOut() {}
     // Opens the editing of the object's content (a text box's words); nothing for
     // objects without one.
     virtual void EditContent() {}

@@ -177,11 +177,7 @@ void TShotInteraction::MouseMove(const TMouseArgs& args, TCustomLayer* layer) {
         TToolBase* object = FShot.FAddToolObject;
         if (!object) return;
         const TFloatPoint p = FShot.ControlToBitmap({double(args.X), double(args.Y)});
-        object->Changed();
-        object->DrawOut(FGesture.DragRect(int(std::lround(p.X)), int(std::lround(p.Y))), p);
-        FShot.UpdateSelLayer();
-        object->PrepareBitmap();
-        object->Changed();
+        object->DrawOutMove(FGesture.DragRect(int(std::lround(p.X)), int(std::lround(p.Y))), p);
         FShot.UpdateCanvasDimensions();
         return;
     }
@@ -237,6 +233,7 @@ void TShotInteraction::EndGesture() {
 void TShotInteraction::EndAddTool() {
     TToolBase* object = FShot.FAddToolObject;
     const int toolId = FShot.FAddToolID;
+    if (object) object->EndDrawOut();
     const bool keep = object && KeepsNewObject(object->Kind(), object->Location(), object->FPoints);
     FShot.FAddToolDragging = false;
     if (keep) {

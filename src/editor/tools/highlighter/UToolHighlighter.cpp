@@ -40,10 +40,18 @@ void TToolHighlighter::DrawOut(const TFloatRect& dragRect, TFloatPoint to) {
     TToolPen::DrawOut(dragRect, to);
 }
 
+void TToolHighlighter::DrawOutMove(const TFloatRect& dragRect, TFloatPoint to) {
+    // A straight stroke is two points: quick to render whole.
+    if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
+        TToolBase::DrawOutMove(dragRect, to);
+    else
+        TToolPen::DrawOutMove(dragRect, to);
+}
+
 void TToolHighlighter::Paint(Bitmap32& buffer, const TRect& clip) {
-    const Bitmap32& src = Bitmap();
+    const Bitmap32& src = Picture();
     if (src.Empty()) return;
-    const TRect r = GetAdjustedRect(Location()).Rounded();
+    const TRect r = GetAdjustedRect(PictureRect()).Rounded();
     const TRect k = r.Intersected(clip).Intersected(buffer.BoundsRect());
     if (k.IsEmpty() || r.Width() <= 0 || r.Height() <= 0) return;
     for (int y = k.Top; y < k.Bottom; ++y) {

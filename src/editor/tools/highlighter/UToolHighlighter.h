@@ -27,6 +27,7 @@ public:
     const TToolDescriptor& Descriptor() const override { return HighlighterTool(); }
     void ShowProp() override;
     void DrawOut(const TFloatRect& dragRect, TFloatPoint to) override;
+    void DrawOutMove(const TFloatRect& dragRect, TFloatPoint to) override;
     // Multiplies the picture under the stroke by the marker's colour.
     void Paint(Bitmap32& buffer, const TRect& clip) override;
 

@@ -4,6 +4,8 @@
 #include "editor/drawing/GPDraw.h"
 #include "editor/tools/pen/UToolPenFrame.h"
 #include "editor/view/ToolHost.h"
+#include "gfx/LayerCollection.h"
+#include "gfx/StretchDraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,10 @@
 namespace {
 // A point nearer than this to the last one adds nothing to the stroke.
 constexpr double kMinStep = 1.0;
+
+TFloatRect ToFloat(const TRect& r) {
+    return {double(r.Left), double(r.Top), double(r.Right), double(r.Bottom)};
+}
 
 QPainterPath SmoothPath(const std::vector<TFloatPoint>& p) {
     QPainterPath path;
@@ -55,14 +61,32 @@ TToolPen::TToolPen(TConfiguration& config, const TPenStyle& style, bool shadow)
 }
 
 std::vector<TFloatPoint> TToolPen::Absolute() const {
+    if (Drawing()) return FDrawn;
     std::vector<TFloatPoint> a(FStroke);
     for (TFloatPoint& p : a)
         p = {p.X + Location().Left, p.Y + Location().Top};
     return a;
 }
 
+TColor32 TToolPen::InkColor() const {
+    return (FStyle.Color & 0xFFFFFF) | TColor32(std::clamp(FStyle.Opacity, 0, 255)) << 24;
+}
+
+TFloatRect TToolPen::Around(double l, double t, double r, double b) const {
+    // Room for half the line and its anti-aliased edge on every side, in whole pixels
+    // so that the picture is not resampled.
+    const double m = std::ceil(FStyle.Size / 2.0) + 2;
+    return {std::floor(l - m), std::floor(t - m), std::ceil(r + m), std::ceil(b + m)};
+}
+
 void TToolPen::Fit(std::vector<TFloatPoint> absolute) {
     if (absolute.empty()) return;
+    if (Drawing()) {
+        // Drawn or set otherwise: the quicker picture goes.
+        Changed();
+        FDrawn.clear();
+        FInk.Clear();
+    }
     if (absolute.size() == 1) {
         // Where the stroke starts: nothing to draw yet.
         FStroke = {{0, 0}};
@@ -76,10 +100,7 @@ void TToolPen::Fit(std::vector<TFloatPoint> absolute) {
         r = std::max(r, p.X);
         b = std::max(b, p.Y);
     }
-    // Room for half the line and its anti-aliased edge on every side, in whole pixels
-    // so that the picture is not resampled.
-    const double m = std::ceil(FStyle.Size / 2.0) + 2;
-    const TFloatRect box{std::floor(l - m), std::floor(t - m), std::ceil(r + m), std::ceil(b + m)};
+    const TFloatRect box = Around(l, t, r, b);
     for (TFloatPoint& p : absolute)
         p = {p.X - box.Left, p.Y - box.Top};
     FStroke = std::move(absolute);
@@ -95,6 +116,72 @@ void TToolPen::DrawOut(const TFloatRect&, TFloatPoint to) {
     if (!a.empty() && std::hypot(to.X - a.back().X, to.Y - a.back().Y) < kMinStep) return;
     a.push_back(to);
     Fit(std::move(a));
+}
+
+void TToolPen::DrawOutMove(const TFloatRect&, TFloatPoint to) {
+    if (!Drawing()) {
+        // The stroke so far goes into the quicker picture, piece by piece.
+        Changed();
+        const std::vector<TFloatPoint> a = Absolute();
+        if (a.empty()) return;
+        FDrawnBox = {a[0].X, a[0].Y, a[0].X, a[0].Y};
+        for (const TFloatPoint& p : a) {
+            FDrawn.push_back(p);
+            FDrawnBox = {std::min(FDrawnBox.Left, p.X), std::min(FDrawnBox.Top, p.Y),
+                         std::max(FDrawnBox.Right, p.X), std::max(FDrawnBox.Bottom, p.Y)};
+            bool grew = false;
+            FInk.Add(FDrawn, InkColor(), FStyle.Size, grew);
+        }
+        Bitmap().SetSize(0, 0);
+        Changed();
+    }
+    const TFloatPoint last = FDrawn.back();
+    if (std::hypot(to.X - last.X, to.Y - last.Y) < kMinStep) return;
+    FDrawn.push_back(to);
+    FDrawnBox = {std::min(FDrawnBox.Left, to.X), std::min(FDrawnBox.Top, to.Y),
+                 std::max(FDrawnBox.Right, to.X), std::max(FDrawnBox.Bottom, to.Y)};
+    // The ink's picture covers the location: what the location covers is repainted below.
+    SetLocationUnpainted(Around(FDrawnBox.Left, FDrawnBox.Top, FDrawnBox.Right, FDrawnBox.Bottom));
+    bool grew = false;
+    const TRect changed = FInk.Add(FDrawn, InkColor(), FStyle.Size, grew);
+    if (grew) {
+        Changed();
+        // The frame follows now and then: repainting it costs the stroke's whole area.
+        if (TToolHost* host = GetHost()) host->UpdateSelLayer();
+    } else if (TLayerCollection* layers = LayerCollection()) {
+        const TRect r = GetAdjustedRect(ToFloat(changed)).Rounded();
+        layers->Changed({r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1});
+    }
+}
+
+void TToolPen::EndDrawOut() {
+    if (!Drawing()) return;
+    Fit(std::vector<TFloatPoint>(FDrawn));
+    PrepareBitmap();
+    Changed();
+}
+
+const Bitmap32& TToolPen::Picture() const {
+    return Drawing() ? FInk.Picture() : Bitmap();
+}
+
+TFloatRect TToolPen::PictureRect() const {
+    return Drawing() ? ToFloat(FInk.Rect()) : Location();
+}
+
+void TToolPen::Paint(Bitmap32& buffer, const TRect& clip) {
+    if (!Drawing()) {
+        TToolBase::Paint(buffer, clip);
+        return;
+    }
+    if (!FInk.Empty())
+        StretchDraw(FInk.Picture(), buffer, GetAdjustedRect(PictureRect()).Rounded(), clip);
+}
+
+std::optional<TRect> TToolPen::PaintBounds() const {
+    if (!Drawing()) return TToolBase::PaintBounds();
+    const TRect r = GetAdjustedRect(PictureRect()).Rounded();
+    return TRect{r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1};
 }
 
 void TToolPen::PrepareBitmap() {
