@@ -5,15 +5,13 @@
 //    partial repaint the view makes for it;
 //  - GetCanvasImage of the whole canvas.
 // Run inside an X server (scripts/with-xstack.sh): the view is a real window.
-#include "core/UConfiguration.h"
-#include "editor/view/UShot.h"
+#include "BenchEditor.h"
 #include "editor/tools/arrow/UToolArrow.h"
 
 #include <cmath>
 #include <memory>
 
 #include <QApplication>
-#include <QScrollBar>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
@@ -34,14 +32,6 @@ struct TEditorFixture {
     TToolArrow* Moved = nullptr;
 
     TEditorFixture() {
-        SetGeneralDefaults(Config);
-        SetEditorDefaults(Config);
-        Shot = std::make_unique<TShot>(nullptr, &Panel, Config);
-        Shot->show();
-        const int sw = Shot->VertScrollBar()->sizeHint().width();
-        const int sh = Shot->HorzScrollBar()->sizeHint().height();
-        Shot->resize(1600 + sw + 2 * TShot::BorderWidth, 1000 + sh + 2 * TShot::BorderWidth);
-        QApplication::processEvents();
         // A busy picture: stripes of colour, so nothing is uniform.
         Bitmap32 picture(3840, 2160);
         for (int y = 0; y < picture.Height(); ++y) {
@@ -50,7 +40,7 @@ struct TEditorFixture {
                 p[x] = 0xFF000000u | TColor32((x * 7) & 0xFF) << 16 |
                        TColor32((y * 3) & 0xFF) << 8 | TColor32((x + y) & 0xFF);
         }
-        Shot->ShowShot(picture, {0, 0, 3840, 2160});
+        Shot = MakeBenchShot(Config, Panel, picture);
         // 50 arrows on a 10 x 5 grid over the whole shot, in several directions.
         for (int i = 0; i < 50; ++i) {
             auto* arrow = Shot->AddObject<TToolArrow>();
@@ -62,11 +52,7 @@ struct TEditorFixture {
             if (i == 25) Moved = arrow; // in the middle of the shot
         }
     }
-    void ShowAt(double scale) {
-        Shot->SetScale(scale);
-        Shot->ScrollToCenter(1920, 1080);
-        Shot->View()->UpdateBuffer();
-    }
+    void ShowAt(double scale) { ShowBenchShotAt(*Shot, scale); }
 };
 
 TEditorFixture& Fixture() {
@@ -78,13 +64,7 @@ void BM_ViewFullRepaint(benchmark::State& state) {
     TEditorFixture& f = Fixture();
     f.Shot->SetSelection(nullptr);
     f.ShowAt(state.range(0) / 100.0);
-    TImageView* view = f.Shot->View();
-    for (auto _ : state) {
-        view->Changed();
-        view->UpdateBuffer();
-        benchmark::DoNotOptimize(view->Buffer().Bits());
-    }
-    state.SetLabel(std::to_string(view->ViewWidth()) + "x" + std::to_string(view->ViewHeight()));
+    RepaintWholeView(state, *f.Shot->View());
 }
 BENCHMARK(BM_ViewFullRepaint)->Arg(100)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 

@@ -54,11 +54,7 @@ struct TPenFixture {
             pen->PrepareBitmap();
         }
     }
-    void ShowAt(double scale) {
-        Shot->SetScale(scale);
-        Shot->ScrollToCenter(1920, 1080);
-        Shot->View()->UpdateBuffer();
-    }
+    void ShowAt(double scale) { ShowBenchShotAt(*Shot, scale); }
 };
 
 TPenFixture& Fixture() {
@@ -69,13 +65,7 @@ TPenFixture& Fixture() {
 void BM_FullRepaintWithPens(benchmark::State& state) {
     TPenFixture& f = Fixture();
     f.ShowAt(state.range(0) / 100.0);
-    TImageView* view = f.Shot->View();
-    for (auto _ : state) {
-        view->Changed();
-        view->UpdateBuffer();
-        benchmark::DoNotOptimize(view->Buffer().Bits());
-    }
-    state.SetLabel(std::to_string(view->ViewWidth()) + "x" + std::to_string(view->ViewHeight()));
+    RepaintWholeView(state, *f.Shot->View());
 }
 BENCHMARK(BM_FullRepaintWithPens)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond);
 
