@@ -128,12 +128,14 @@ TAnnotationPage::TAnnotationPage(TConfiguration& AConfig, TKeyedSettings& AKeyed
         text.FLanguages = ReadTextSettings(probe).FLanguages;
         WriteTextSettings(text, FKeyed);
         edTextLanguages->setText(text.FLanguages.join(QLatin1Char('+')));
+        if (OnKeyedChange) OnKeyedChange();
     });
     connect(ckRedactEveryShot, &QCheckBox::toggled, this, [this](bool AOn) {
         if (FLoading) return;
         TTextSettings text = ReadTextSettings(FKeyed);
         text.FRedactEveryShot = AOn;
         WriteTextSettings(text, FKeyed);
+        if (OnKeyedChange) OnKeyedChange();
     });
 
     AddSeparator(this, 348, 420);

@@ -70,6 +70,9 @@ public:
 
     // Asks for a font starting at the given one; nothing when cancelled.
     std::function<std::optional<QFont>(QWidget* AParent, const QFont& AStart)> ChooseFont;
+    // Told after a change of the keyed settings, so the window that holds them can
+    // write it where the shot pipeline and the editor read it.
+    std::function<void()> OnKeyedChange;
 
 private:
     TConfiguration& FConfig;

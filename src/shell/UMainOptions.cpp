@@ -76,6 +76,8 @@ void TMainForm::CreatePages() {
     CapturePage = new TCapturePage(Config);
     EdgeEffectPage = new TEdgeEffectPage(Config);
     AnnotationPage = new TAnnotationPage(Config, FKeyedSettings);
+    // The pipeline and the editor read kapto.conf when a shot starts.
+    AnnotationPage->OnKeyedChange = [this] { SaveKeyedSettings(); };
     WatermarkPage = new TWatermarkPage(Config);
     SendToPage = new TSendToPage(Config);
     FilePage = new TFilePage(Config);

@@ -81,6 +81,11 @@ TEST_F(OptionPages, TextReadingControlsWriteTheKeyedSettings) {
     EXPECT_FALSE(page.ckRedactEveryShot->isChecked());
     page.ckRedactEveryShot->click();
     EXPECT_TRUE(Form->KeyedSettings().Bool(kRedactEveryShotKey, false));
+    // Written at once: the next shot reads the file.
+    TKeyedSettings file;
+    ASSERT_EQ(LoadKeyedSettings(file), TKeyedLoadState::Loaded);
+    EXPECT_TRUE(file.Bool(kRedactEveryShotKey, false));
+    EXPECT_EQ(file.List(kTextLanguagesKey, {}), (QStringList{"deu", "eng"}));
 }
 
 TEST_F(OptionPages, EveryControlWritesItsField) {
