@@ -101,25 +101,42 @@ int Command() {
         shot.save(QDir(qEnvironmentVariable("KAPTO_OCR_SHOTS")).filePath("ocr-desktop.png"));
     TOcrEngine engine(std::max(1, QThread::idealThreadCount()));
     engine.Recognize(shot.copy(0, 0, 200, 100), {QStringLiteral("eng")}); // the engine is kept
-    const int rounds = 3;
-    double ours = 0, theirs = 0;
-    for (int i = 0; i < rounds; ++i) {
+    // The command as installed, and the command held to one thread (Debian builds it
+    // with OpenMP, whose waiting threads cost more than they give on few cores).
+    auto runCommand = [&](bool oneThread, QByteArray* text) {
+        QProcess tesseract;
+        if (oneThread) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+            tesseract.setProcessEnvironment(env);
+        }
         QElapsedTimer timer;
         timer.start();
-        QProcess tesseract;
         tesseract.start(QStringLiteral("tesseract"), {file, QStringLiteral("stdout"),
                                                       QStringLiteral("-l"), QStringLiteral("eng")});
         tesseract.waitForFinished(-1);
-        theirs += double(timer.nsecsElapsed()) / 1e9;
-        timer.restart();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        if (text) *text = tesseract.readAllStandardOutput();
+        return seconds;
+    };
+    const int rounds = 3;
+    double ours = 0, theirs = 0, theirsOne = 0;
+    for (int i = 0; i < rounds; ++i) {
+        QByteArray text;
+        theirs += runCommand(false, &text);
+        theirsOne += runCommand(true, nullptr);
+        QElapsedTimer timer;
+        timer.start();
         const TOcrResult result = engine.Recognize(shot, {QStringLiteral("eng")});
         ours += double(timer.nsecsElapsed()) / 1e9;
         if (i == 0)
             std::printf("words: engine %zu, command %lld bytes of text\n", result.FWords.size(),
-                        qlonglong(tesseract.readAllStandardOutput().size()));
+                        qlonglong(text.size()));
     }
     std::printf("1920x1080 shot, %d rounds: tesseract command %.2f s, engine %.2f s, ratio %.2f\n",
                 rounds, theirs / rounds, ours / rounds, ours / theirs);
+    std::printf("the command with OMP_THREAD_LIMIT=1: %.2f s, ratio %.2f\n", theirsOne / rounds,
+                ours / theirsOne);
     return 0;
 }
 

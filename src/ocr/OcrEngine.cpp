@@ -8,6 +8,8 @@
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -108,6 +110,18 @@ void TOcrEngine::GiveBack(std::unique_ptr<TSlot> slot) {
 
 namespace {
 
+// Tesseract's network code opens OpenMP teams of its own for every line. Beside our
+// workers (one per core) those teams only oversubscribe the cores, and their threads
+// spin while they wait: the same picture reads three to four times slower. Each
+// worker therefore runs the engine's parallel regions on itself alone. The setting
+// belongs to the calling thread; a build without OpenMP has no such function.
+void KeepOpenMpOnThisThread() {
+    using TSetLevels = void (*)(int);
+    static const auto setLevels =
+        reinterpret_cast<TSetLevels>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
+    if (setLevels) setLevels(0);
+}
+
 // What a band's monitor callbacks reach through tesseract::ETEXT_DESC::cancel_this.
 struct TBandWatch {
     const std::atomic_bool* FCancel = nullptr;
@@ -192,6 +206,7 @@ TOcrResult TOcrEngine::Recognize(const QImage& picture, const QStringList& langu
     };
     std::vector<std::vector<TOcrWord>> found(bands.size());
     auto work = [&] {
+        KeepOpenMpOnThisThread();
         std::unique_ptr<TSlot> slot;
         for (;;) {
             const int i = next.fetch_add(1);

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 Bitmap32 Cut(const Bitmap32& picture, const TRect& r) {
@@ -36,14 +38,17 @@ TEST(WaylandWindowShot, WindowCommandTakesTheFocusedWindow) {
     QProcessEnvironment env = box.Environment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
-    // The resident first: without a tray its options window opens, on the first
-    // output, before the terminal takes the focus.
+    // The resident first: without a tray its options window opens (floating, where
+    // the focus is) before the terminal is started.
     box.Start(env);
     auto platform = CreateWaylandPlatform();
-    QDeadlineTimer deadline(20000);
-    while (platform->ChildWindows(0).empty() && !deadline.hasExpired())
-        QThread::msleep(50);
-    ASSERT_EQ(platform->ChildWindows(0).size(), 1u);
+    auto waitFor = [](const std::function<bool()>& done) {
+        QDeadlineTimer deadline(60000);
+        while (!done() && !deadline.hasExpired())
+            QThread::msleep(50);
+        return done();
+    };
+    ASSERT_TRUE(waitFor([&] { return platform->ChildWindows(0).size() == 1; }));
 
     ASSERT_TRUE(
         SwayMsg({QStringLiteral("focus"), QStringLiteral("output"), QStringLiteral("HEADLESS-2")}));
@@ -51,11 +56,19 @@ TEST(WaylandWindowShot, WindowCommandTakesTheFocusedWindow) {
     terminal.start(QStringLiteral("foot"),
                    {QStringLiteral("--app-id"), QStringLiteral("kapto-shot")});
     ASSERT_TRUE(terminal.waitForStarted());
-    // The terminal fills the second output and has the focus.
+    // The terminal fills the second output. The focus is given to it by name: the
+    // options window may still be on its way to the screen on a busy machine, and a
+    // window that maps late takes the focus where it lands.
     const TRect second{2881, 0, 4161, 800};
-    while (FocusedWindow(*platform) != second && !deadline.hasExpired())
-        QThread::msleep(50);
-    ASSERT_EQ(FocusedWindow(*platform), second);
+    ASSERT_TRUE(waitFor([&] {
+        for (TWindowId w : platform->ChildWindows(0)) {
+            TRect b;
+            if (platform->GetWindowBounds(w, b) && b == second) return true;
+        }
+        return false;
+    })) << "the terminal did not fill the second output";
+    ASSERT_TRUE(SwayMsg({QStringLiteral("[app_id=kapto-shot]"), QStringLiteral("focus")}));
+    ASSERT_TRUE(waitFor([&] { return FocusedWindow(*platform) == second; }));
 
     // The terminal and the output behind it have drawn their last frame: two of
     // grim's pictures in a row agree, and the shot is expected to match them.

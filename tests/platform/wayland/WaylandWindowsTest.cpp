@@ -35,8 +35,10 @@ protected:
         FTerminals.push_back(std::move(p));
     }
 
+    // A terminal maps within a second on an idle machine; a busy one (the rest of the
+    // suite runs beside this) can hold it up for many.
     static bool WaitUntil(const std::function<bool()>& done) {
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(60000);
         while (!done()) {
             if (deadline.hasExpired()) return false;
             QThread::msleep(20);
