@@ -13,17 +13,27 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-TImageView::TImageView(QWidget* parent) : QWidget(parent), FLayers(this) {
+TImageView::TImageView(QWidget* parent) : QWidget(parent), FOwnLayers(this) {
     // The back buffer covers every pixel: Qt need not clear anything first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
-    FLayers.OnChange = [this](const std::optional<TRect>& area) { LayersChanged(area); };
+    FOwnLayers.OnChange = [this](const std::optional<TRect>& area) { LayersChanged(area); };
 }
 
 TImageView::~TImageView() {
-    FLayers.OnChange = nullptr;
-    FLayers.Clear();
+    Show(nullptr, nullptr);
+    FOwnLayers.OnChange = nullptr;
+    FOwnLayers.Clear();
+}
+
+void TImageView::Show(Bitmap32* bitmap, TLayerCollection* layers) {
+    if (FLayers != &FOwnLayers) FLayers->OnChange = nullptr;
+    FBitmap = bitmap ? bitmap : &FOwnBitmap;
+    FLayers = layers ? layers : &FOwnLayers;
+    FLayers->OnChange = [this](const std::optional<TRect>& area) { LayersChanged(area); };
+    SyncLayers();
+    Changed();
 }
 
 void TImageView::SetScale(double scale) {
@@ -42,7 +52,7 @@ void TImageView::SetOffsets(double horz, double vert) {
 }
 
 void TImageView::SyncLayers() {
-    FLayers.SetViewport(FScale, FOffsetHorz, FOffsetVert);
+    FLayers->SetViewport(FScale, FOffsetHorz, FOffsetVert);
 }
 
 void TImageView::SetResampler(TResampler r) {
@@ -132,8 +142,8 @@ void TImageView::UpdateBuffer() {
 
 void TImageView::PaintTo(Bitmap32& dest, const TRect& destRect) {
     const double scale = FScale, horz = FOffsetHorz, vert = FOffsetVert;
-    if (!FBitmap.Empty() && !destRect.IsEmpty())
-        FScale = double(destRect.Width()) / FBitmap.Width();
+    if (!FBitmap->Empty() && !destRect.IsEmpty())
+        FScale = double(destRect.Width()) / FBitmap->Width();
     FOffsetHorz = destRect.Left;
     FOffsetVert = destRect.Top;
     SyncLayers();
@@ -159,11 +169,11 @@ void TImageView::PaintBuffer(Bitmap32& target, const TRect& clip) {
 
 void TImageView::PaintBand(Bitmap32& target, const TRect& clip) {
     const TFloatRect placed =
-        BitmapToControl(TFloatRect{0, 0, double(FBitmap.Width()), double(FBitmap.Height())});
-    const TRect dest = FBitmap.Empty() ? TRect{} : placed.Rounded().Intersected(clip);
+        BitmapToControl(TFloatRect{0, 0, double(FBitmap->Width()), double(FBitmap->Height())});
+    const TRect dest = FBitmap->Empty() ? TRect{} : placed.Rounded().Intersected(clip);
     if (OnPaintBackground) {
         OnPaintBackground(target, clip);
-    } else if (dest.IsEmpty() || FBitmap.DrawMode() != TDrawMode::dmOpaque) {
+    } else if (dest.IsEmpty() || FBitmap->DrawMode() != TDrawMode::dmOpaque) {
         target.FillRect(clip, FBackground);
     } else {
         // Background only where the picture does not cover the view.
@@ -175,11 +185,11 @@ void TImageView::PaintBand(Bitmap32& target, const TRect& clip) {
         else
             DrawBitmapSmooth(target, dest);
     }
-    FLayers.Paint(target, clip);
+    FLayers->Paint(target, clip);
 }
 
 void TImageView::DrawBitmapNearest(Bitmap32& target, const TRect& dest) {
-    const int w = FBitmap.Width(), h = FBitmap.Height();
+    const int w = FBitmap->Width(), h = FBitmap->Height();
     auto source = [this](int v, double offset, int limit) {
         const int s = int(std::floor((v + 0.5 - offset) / FScale));
         return std::clamp(s, 0, limit - 1);
@@ -191,7 +201,7 @@ void TImageView::DrawBitmapNearest(Bitmap32& target, const TRect& dest) {
         columns[std::size_t(x - dest.Left)] = source(x, FOffsetHorz, w);
     // At scale 1 the columns are consecutive: rows are used whole.
     const bool straight = columns.back() - columns.front() == dest.Width() - 1;
-    const bool opaque = FBitmap.DrawMode() == TDrawMode::dmOpaque;
+    const bool opaque = FBitmap->DrawMode() == TDrawMode::dmOpaque;
     std::vector<TColor32> row(opaque || straight ? 0 : std::size_t(dest.Width()));
     int lastRow = -1;
     for (int y = dest.Top; y < dest.Bottom; ++y) {
@@ -201,7 +211,7 @@ void TImageView::DrawBitmapNearest(Bitmap32& target, const TRect& dest) {
             std::memcpy(d, target.ScanLine(y - 1) + dest.Left, std::size_t(dest.Width()) * 4);
             continue;
         }
-        const TColor32* s = FBitmap.ScanLine(sy);
+        const TColor32* s = FBitmap->ScanLine(sy);
         const TColor32* from = s + columns.front();
         if (!straight) {
             TColor32* r = opaque ? d : row.data();
@@ -216,7 +226,7 @@ void TImageView::DrawBitmapNearest(Bitmap32& target, const TRect& dest) {
         if (opaque) {
             if (from != d) std::memcpy(d, from, std::size_t(dest.Width()) * 4);
         } else {
-            FBitmap.CombineRow(d, from, dest.Width());
+            FBitmap->CombineRow(d, from, dest.Width());
         }
     }
 }
@@ -224,14 +234,14 @@ void TImageView::DrawBitmapNearest(Bitmap32& target, const TRect& dest) {
 void TImageView::DrawBitmapSmooth(Bitmap32& target, const TRect& dest) {
     QImage image = target.View();
     QPainter p(&image);
-    p.setCompositionMode(FBitmap.DrawMode() == TDrawMode::dmOpaque
+    p.setCompositionMode(FBitmap->DrawMode() == TDrawMode::dmOpaque
                              ? QPainter::CompositionMode_Source
                              : QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setClipRect(QRect(dest.Left, dest.Top, dest.Width(), dest.Height()));
     p.drawImage(
-        QRectF(FOffsetHorz, FOffsetVert, FBitmap.Width() * FScale, FBitmap.Height() * FScale),
-        FBitmap.View());
+        QRectF(FOffsetHorz, FOffsetVert, FBitmap->Width() * FScale, FBitmap->Height() * FScale),
+        FBitmap->View());
 }
 
 void TImageView::paintEvent(QPaintEvent* event) {
@@ -295,7 +305,7 @@ template <class F> void TImageView::Guarded(F&& handler) {
 void TImageView::MouseDownAt(const QMouseEvent* event, bool doubleClick) {
     const TMouseArgs args = Args(event, doubleClick);
     Guarded([&] {
-        TCustomLayer* layer = FLayers.MouseDown(args);
+        TCustomLayer* layer = FLayers->MouseDown(args);
         if (OnMouseDown) OnMouseDown(args, layer);
     });
 }
@@ -311,7 +321,7 @@ void TImageView::mouseDoubleClickEvent(QMouseEvent* event) {
 void TImageView::mouseMoveEvent(QMouseEvent* event) {
     const TMouseArgs args = Args(event, false);
     Guarded([&] {
-        TCustomLayer* layer = FLayers.MouseMove(args);
+        TCustomLayer* layer = FLayers->MouseMove(args);
         if (OnMouseMove) OnMouseMove(args, layer);
         UpdateCursor(layer);
     });
@@ -320,7 +330,7 @@ void TImageView::mouseMoveEvent(QMouseEvent* event) {
 void TImageView::mouseReleaseEvent(QMouseEvent* event) {
     const TMouseArgs args = Args(event, false);
     Guarded([&] {
-        TCustomLayer* layer = FLayers.MouseUp(args);
+        TCustomLayer* layer = FLayers->MouseUp(args);
         if (OnMouseUp) OnMouseUp(args, layer);
     });
 }

@@ -52,10 +52,14 @@ public:
     ~TImageView() override;
 
     // The shown picture. Call Changed() after writing to it.
-    Bitmap32& Bitmap() { return FBitmap; }
-    const Bitmap32& Bitmap() const { return FBitmap; }
-    TLayerCollection& Layers() { return FLayers; }
-    const TLayerCollection& Layers() const { return FLayers; }
+    Bitmap32& Bitmap() { return *FBitmap; }
+    const Bitmap32& Bitmap() const { return *FBitmap; }
+    TLayerCollection& Layers() { return *FLayers; }
+    const TLayerCollection& Layers() const { return *FLayers; }
+    // Shows a picture and layers kept elsewhere (a document's) instead of the view's
+    // own; null: the view's own again. They must stay until the view shows others or
+    // goes; the view repaints on their layers' changes meanwhile.
+    void Show(Bitmap32* bitmap, TLayerCollection* layers);
 
     double Scale() const { return FScale; }
     double OffsetHorz() const { return FOffsetHorz; }
@@ -139,9 +143,11 @@ private:
     TMouseArgs Args(const QMouseEvent* event, bool doubleClick) const;
     template <class F> void Guarded(F&& handler);
 
-    Bitmap32 FBitmap;
+    Bitmap32 FOwnBitmap;
     Bitmap32 FBuffer;
-    TLayerCollection FLayers;
+    TLayerCollection FOwnLayers;
+    Bitmap32* FBitmap = &FOwnBitmap;
+    TLayerCollection* FLayers = &FOwnLayers;
     double FScale = 1;
     double FOffsetHorz = 0;
     double FOffsetVert = 0;
