@@ -25,10 +25,12 @@ function(kapto_library name)
   endif()
 endfunction()
 
-# kapto_test(<name> DIRS <dir>... LIBS <lib>...)
+# kapto_test(<name> [OFFSCREEN] DIRS <dir>... LIBS <lib>...)
 # One GoogleTest executable per tests/ folder, run with a QApplication (tests/support).
+# OFFSCREEN: the tests need no display; they run on Qt's offscreen platform, beside
+# the tests that share the X server.
 function(kapto_test name)
-  cmake_parse_arguments(K "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(K "OFFSCREEN" "" "DIRS;LIBS" ${ARGN})
   set(files "")
   foreach(d IN LISTS K_DIRS)
     file(GLOB f CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${d}/*.cpp)
@@ -42,7 +44,12 @@ function(kapto_test name)
   target_link_libraries(${name} PRIVATE kapto_test_support ${K_LIBS} GTest::gtest GTest::gmock)
   # All test programs share one X server, whose pointer, keyboard focus and window
   # stacking are global: tests take turns on it rather than disturb each other.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "KAPTO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
-               RESOURCE_LOCK x11_display)
+  if(K_OFFSCREEN)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "KAPTO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;QT_QPA_PLATFORM=offscreen")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "KAPTO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+                 RESOURCE_LOCK x11_display)
+  endif()
 endfunction()

@@ -1,145 +1,256 @@
 #include "editor/document/ShotDocument.h"
 
-#include "editor/tools/UToolBase.h"
-#include "gfx/LayerCollection.h"
+#include "core/UConfiguration.h"
+#include "editor/tools/ToolDescriptor.h"
+#include "editor/tools/cursor/UToolCursor.h"
+#include "editor/tools/text/UToolText.h"
+#include "enhance/EdgeEffect.h"
+#include "enhance/UEnhance.h"
+#include "platform/UScreenGrab.h"
 
 #include <algorithm>
 
 namespace {
-constexpr int kPointMargin = 6;
-constexpr int kCell = 12;
-constexpr TColor32 kCellGrey = 0xFFB0B0B0;
-constexpr TColor32 kCellWhite = 0xFFFFFFFF;
-constexpr TColor32 kVeil = 0xA0202020;
+bool IsOpaque(const Bitmap32& b) {
+    for (int y = 0; y < b.Height(); ++y) {
+        const TColor32* p = b.ScanLine(y);
+        TColor32 all = 0xFF000000;
+        for (int x = 0, n = b.Width(); x < n; ++x)
+            all &= p[x];
+        if ((all >> 24) != 0xFF) return false;
+    }
+    return true;
+}
 
-template <class F> void ForEachTool(const TLayerCollection& layers, F&& f) {
+template <class F> void ForEachObject(TLayerCollection& layers, F&& f) {
     for (int i = 0; i < layers.Count(); ++i)
-        if (auto* tool = dynamic_cast<TToolBase*>(layers.Items(i))) f(*tool, i);
+        if (auto* object = dynamic_cast<TToolBase*>(layers.Items(i))) f(*object);
 }
 } // namespace
 
-TRect CanvasRect(const TRect& bitmapRect, const TLayerCollection& layers) {
-    TRect r = bitmapRect;
-    const auto grow = [&r](const TRect& o) {
-        r = {std::min(r.Left, o.Left), std::min(r.Top, o.Top), std::max(r.Right, o.Right),
-             std::max(r.Bottom, o.Bottom)};
-    };
-    ForEachTool(layers, [&](const TToolBase& tool, int) {
-        if (!tool.Visible()) return;
-        if (tool.FPoints.empty()) {
-            grow(tool.Location().Rounded());
-            return;
-        }
-        for (const TFloatPoint& p : tool.FPoints) {
-            const int px = RoundHalfEven(p.X), py = RoundHalfEven(p.Y);
-            grow({px - kPointMargin, py - kPointMargin, px + kPointMargin, py + kPointMargin});
-        }
+TShotDocument::TShotDocument(TConfiguration& config)
+    : FConfig(config), FBackgroundColor(config.EditorBackgroundColor) {
+    FCursorObj = FLayers.Add<TToolCursor>(FConfig);
+    FCursorObj->SetLocation({0, 0, 100, 100});
+}
+
+TShotDocument::~TShotDocument() {
+    FHistory.clear();
+    FLayers.Clear();
+}
+
+void TShotDocument::LoadShot(Bitmap32& screen, const TRect& captureRect, Bitmap32& shot) {
+    EnhanceShot(screen, captureRect, FConfig, shot);
+    SetShot(shot, captureRect);
+}
+
+void TShotDocument::SetShot(const Bitmap32& shot, const TRect& captureRect) {
+    FCaptureRect = captureRect;
+    FShot.Assign(shot);
+    // Shown blended over the canvas colour; a shot without any transparent pixel is
+    // copied instead, which looks the same and repaints faster.
+    FShot.SetDrawMode(IsOpaque(shot) ? TDrawMode::dmOpaque : TDrawMode::dmBlend);
+    emit ShotChanged();
+    RenderShotDependents();
+    emit CanvasChanged();
+}
+
+void TShotDocument::ClearShot() {
+    FShot.SetSize(0, 0);
+    emit ShotChanged();
+}
+
+void TShotDocument::SetCaptureArea(const TShotSource& source, const TRect& rect, int dx, int dy) {
+    *source.CaptureRect = rect;
+    LoadShot(*source.Screen, *source.CaptureRect, *source.Shot);
+    TranslateObjects(dx, dy);
+}
+
+void TShotDocument::RenderShotDependents() {
+    ForEachObject(FLayers, [](TToolBase& object) {
+        if (!object.Descriptor().RendersOnMove) return;
+        object.Changed();
+        object.PrepareBitmap();
+        object.Changed();
     });
-    return r;
 }
 
-TRect CropRect(const TRect& canvas, const TFloatRect& dragged) {
-    return dragged.Rounded().Intersected(canvas);
-}
-
-void FlattenCanvas(const Bitmap32& shot, TLayerCollection& layers, const TRect& canvas,
-                   TColor32 background, Bitmap32& dest) {
-    dest.SetSize(canvas.Width(), canvas.Height());
-    dest.SetDrawMode(TDrawMode::dmOpaque);
-    dest.Clear(background | 0xFF000000);
-    // The shot blended, whatever its draw mode: its transparent parts show the colour.
-    const TRect placed = shot.BoundsRect().Translated(-canvas.Left, -canvas.Top);
-    const TRect d = placed.Intersected(dest.BoundsRect());
-    for (int y = d.Top; y < d.Bottom; ++y) {
-        const TColor32* s = shot.ScanLine(y - placed.Top) + (d.Left - placed.Left);
-        TColor32* p = dest.ScanLine(y) + d.Left;
-        for (int x = 0, n = d.Width(); x < n; ++x)
-            p[x] = color32::Blend(s[x], p[x]);
-    }
-    const double scale = layers.Scale(), sx = layers.ShiftX(), sy = layers.ShiftY();
-    auto onChange = std::move(layers.OnChange); // the view need not repaint for this
-    layers.OnChange = nullptr;
-    layers.SetViewport(1, -canvas.Left, -canvas.Top);
-    layers.Paint(dest, dest.BoundsRect());
-    layers.SetViewport(scale, sx, sy);
-    layers.OnChange = std::move(onChange);
-    // Everything was blended over an opaque colour; make sure no alpha is left.
-    for (int y = 0; y < dest.Height(); ++y) {
-        TColor32* p = dest.ScanLine(y);
-        for (int x = 0, n = dest.Width(); x < n; ++x)
-            p[x] |= 0xFF000000;
-    }
-}
-
-int HighestBlurIndex(const TLayerCollection& layers) {
-    int highest = -1;
-    ForEachTool(layers, [&](const TToolBase& tool, int i) {
-        if (tool.Descriptor().KeptBelow) highest = i;
+void TShotDocument::TranslateObjects(int dx, int dy) {
+    if (dx == 0 && dy == 0) return;
+    if (FCrop) FCrop = FCrop->Translated(-dx, -dy);
+    ForEachObject(FLayers, [&](TToolBase& object) {
+        object.SetLocation(object.Location().Translated(-dx, -dy));
+        for (TFloatPoint& p : object.FPoints)
+            p = {p.X - dx, p.Y - dy};
     });
-    return highest;
+    // What lay under a redacted area has moved away from it.
+    RenderShotDependents();
+    emit GeometryChanged();
+    emit CanvasChanged();
 }
 
-int ArrangedIndex(TArrangeCommand command, int index, int count, int highestBlur) {
-    switch (command) {
-    case TArrangeCommand::acForeground:
-        return count - 2;
-    case TArrangeCommand::acForward:
-        return index < count - 2 ? index + 1 : index;
-    case TArrangeCommand::acBackward:
-        return index > 0 && index > highestBlur + 1 ? index - 1 : index;
-    case TArrangeCommand::acBackground:
-        return highestBlur + 1;
+TRect TShotDocument::BitmapRect() const {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    GetEdgeMargins(FConfig, left, right, top, bottom);
+    return {0, 0, FCaptureRect.Width() + left + right, FCaptureRect.Height() + top + bottom};
+}
+
+TRect TShotDocument::CanvasRect() const {
+    if (FCrop) return *FCrop;
+    return ::CanvasRect(BitmapRect(), FLayers);
+}
+
+void TShotDocument::SetCrop(const std::optional<TRect>& crop) {
+    FCrop = crop;
+    emit CanvasChanged();
+    emit Repaint();
+}
+
+void TShotDocument::Flatten(Bitmap32& dest) {
+    FlattenCanvas(FShot, FLayers, CanvasRect(), color32::FromColor(FBackgroundColor), dest);
+}
+
+void TShotDocument::SetBackgroundColor(TColor color) {
+    FBackgroundColor = color;
+    FConfig.EditorBackgroundColor = color;
+    emit Repaint();
+}
+
+void TShotDocument::SetCursorVisible(bool visible) {
+    if (!visible) emit ObjectLeaving(FCursorObj);
+    FCursorVisible = visible;
+    FCursorObj->SetVisible(visible);
+    emit CanvasChanged(); // a cursor at the shot's edge grows the canvas
+    emit Repaint();
+}
+
+void TShotDocument::SetCursorParams(const Bitmap32& cursor, int x, int y) {
+    const TCursorPlacement place =
+        PlaceCursor(FCaptureRect, x, y, cursor.Width(), cursor.Height(), FConfig.IncludeCursor);
+    FCursorObj->LoadPicture(cursor);
+    // Without a cursor picture of its own there is nothing to place.
+    SetCursorVisible(place.Visible && GetCursorSupport() == TCursorSupport::Picture);
+    FCursorObj->SetLocation(place.Location);
+    FCursorObj->PrepareShadow();
+    emit CanvasChanged();
+}
+
+void TShotDocument::Adopt(TToolBase* object) {
+    if (object->Descriptor().KeptBelow) object->SendToBack();
+    emit ObjectAdded(object);
+}
+
+TToolBase* TShotDocument::AddObject(const TToolDescriptor& tool, TFloatPoint at) {
+    TToolBase* object = nullptr;
+    if (tool.Create) {
+        object = static_cast<TToolBase*>(
+            FLayers.Insert(FLayers.Count(), tool.Create(FConfig, FLayers, at)));
+        Adopt(object);
     }
-    return index;
+    FCursorObj->BringToFront();
+    return object;
 }
 
-int NextSequenceNumber(const TLayerCollection& layers) {
-    int highest = 0;
-    ForEachTool(layers, [&](const TToolBase& tool, int) {
-        if (tool.Descriptor().Numbered) highest = std::max(highest, tool.SequenceNumber());
-    });
-    return highest + 1;
+TToolBase* TShotDocument::PlaceObject(const TToolDescriptor& tool, const TFloatRect& location) {
+    if (!tool.Create) return nullptr;
+    TToolBase* object = AddObject(tool, {location.Left, location.Top});
+    object->SetLocation(location);
+    object->PrepareBitmap();
+    object->Changed();
+    emit CanvasChanged();
+    return object;
 }
 
-void RenumberSequences(TLayerCollection& layers, int deleted) {
-    for (int i = 0; i < layers.Count(); ++i) {
-        auto* tool = dynamic_cast<TToolBase*>(layers.Items(i));
-        if (!tool || !tool->Descriptor().Numbered) continue;
-        if (tool->SequenceNumber() > deleted) {
-            tool->SetSequenceNumber(tool->SequenceNumber() - 1);
-            tool->Changed();
-        }
+std::unique_ptr<TCustomLayer> TShotDocument::RemoveObject(TToolBase* object, int& index) {
+    emit ObjectLeaving(object);
+    index = object->Index();
+    object->Changed();
+    std::unique_ptr<TCustomLayer> held = FLayers.Extract(index);
+    emit CanvasChanged();
+    return held;
+}
+
+void TShotDocument::InsertObject(std::unique_ptr<TCustomLayer> object, int index) {
+    TCustomLayer* raw = FLayers.Insert(std::min(index, FLayers.Count()), std::move(object));
+    raw->Changed();
+    emit CanvasChanged();
+}
+
+std::unique_ptr<TCustomLayer> TShotDocument::DeleteObject(TToolBase* object, int& index) {
+    std::unique_ptr<TCustomLayer> held = RemoveObject(object, index);
+    if (object->Descriptor().Numbered) RenumberSequences(object->SequenceNumber());
+    return held;
+}
+
+void TShotDocument::RestoreObject(std::unique_ptr<TCustomLayer> object, int index) {
+    auto* back = static_cast<TToolBase*>(object.get());
+    if (back->Descriptor().Numbered) {
+        // Every other marker numbered from it upwards goes up by one.
+        const int number = back->SequenceNumber();
+        ForEachObject(FLayers, [&](TToolBase& other) {
+            if (!other.Descriptor().Numbered || other.SequenceNumber() < number) return;
+            other.SetSequenceNumber(other.SequenceNumber() + 1);
+            other.Changed();
+        });
+    }
+    InsertObject(std::move(object), index);
+}
+
+void TShotDocument::RenderAfterGeometry(TToolBase* object) {
+    const TFloatRect& l = object->Location();
+    // A blurred area shows what lies under it; others re-render when resized.
+    if (object->Descriptor().RendersOnMove ||
+        RoundHalfEven(l.Width()) != object->Bitmap().Width() ||
+        RoundHalfEven(l.Height()) != object->Bitmap().Height()) {
+        object->PrepareBitmap();
+        object->Changed();
     }
 }
 
-void PaintCheckerboard(Bitmap32& buffer, const TRect& clip) {
-    const TRect k = clip.Intersected(buffer.BoundsRect());
-    if (k.IsEmpty()) return;
-    // Two row patterns, each a whole buffer row wide, copied into place.
-    thread_local Bitmap32 rows;
-    rows.SetSize(buffer.Width(), 2);
-    for (int r = 0; r < 2; ++r) {
-        TColor32* p = rows.ScanLine(r);
-        for (int x = 0; x < buffer.Width(); ++x)
-            p[x] = ((x / kCell) & 1) == r ? kCellGrey : kCellWhite;
-    }
-    for (int y = k.Top; y < k.Bottom; ++y)
-        std::copy_n(rows.ScanLine((y / kCell) & 1) + k.Left, k.Width(),
-                    buffer.ScanLine(y) + k.Left);
+void TShotDocument::SetGeometry(TToolBase* object, const TFloatRect& location,
+                                const std::vector<TFloatPoint>& points) {
+    object->Changed();
+    object->FPoints = points;
+    if (points.empty())
+        object->SetLocation(location);
+    else
+        object->CalculateLocation();
+    RenderAfterGeometry(object);
+    object->Changed();
+    emit GeometryChanged();
+    emit CanvasChanged();
 }
 
-void PaintVeil(Bitmap32& buffer, const TRect& clip) {
-    const TRect k = clip.Intersected(buffer.BoundsRect());
-    for (int y = k.Top; y < k.Bottom; ++y) {
-        TColor32* p = buffer.ScanLine(y) + k.Left;
-        for (int x = 0, n = k.Width(); x < n; ++x)
-            p[x] = color32::Blend(kVeil, p[x]);
-    }
+void TShotDocument::ObjectReshaped(TToolBase* object) {
+    RenderAfterGeometry(object);
+    emit CanvasChanged();
 }
 
-TCursorPlacement PlaceCursor(const TRect& captureRect, int x, int y, int width, int height,
-                             bool includeCursor) {
-    const int left = x - captureRect.Left, top = y - captureRect.Top;
-    return {TFloatRect::From(TRect{left, top, left + width, top + height}),
-            includeCursor && captureRect.Contains(x, y)};
+void TShotDocument::SetText(TToolText* text, const QString& words) {
+    text->SetText(words);
+}
+
+int TShotDocument::TopObjectIndex() const {
+    for (int i = FLayers.Count() - 1; i >= 0; --i)
+        if (dynamic_cast<const TToolBase*>(FLayers.Items(i))) return i;
+    return -1;
+}
+
+void TShotDocument::Arrange(TToolBase* object, TArrangeCommand command) {
+    if (object->Descriptor().KeptBelow) return;
+    MoveObject(object, ArrangedIndex(command, object->Index(), TopObjectIndex(),
+                                     HighestBlurIndex(FLayers)));
+}
+
+void TShotDocument::MoveObject(TToolBase* object, int index) {
+    object->SetIndex(index);
+    emit Repaint();
+}
+
+int TShotDocument::NextSequenceNumber() const {
+    return ::NextSequenceNumber(FLayers);
+}
+
+void TShotDocument::RenumberSequences(int deletedNumber) {
+    ::RenumberSequences(FLayers, deletedNumber);
 }

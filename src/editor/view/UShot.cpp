@@ -2,35 +2,20 @@
 
 #include "core/UConfiguration.h"
 #include "editor/frames/ToolFrame.h"
-#include "editor/window/UShotInfo.h"
 #include "editor/tools/cursor/UToolCursor.h"
-#include "enhance/EdgeEffect.h"
-#include "enhance/UEnhance.h"
+#include "editor/window/UShotInfo.h"
 #include "platform/CursorTable.h"
-#include "platform/UScreenGrab.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <QScrollBar>
 
-namespace {
-bool IsOpaque(const Bitmap32& b) {
-    for (int y = 0; y < b.Height(); ++y) {
-        const TColor32* p = b.ScanLine(y);
-        TColor32 all = 0xFF000000;
-        for (int x = 0, n = b.Width(); x < n; ++x)
-            all &= p[x];
-        if ((all >> 24) != 0xFF) return false;
-    }
-    return true;
-}
-} // namespace
-
 TShot::TShot(QWidget* parent, QWidget* panelProp, TConfiguration& config)
-    : TScrollImageView(parent), FConfig(config), FPanelProp(panelProp),
-      FShotInfoFrame(new TShotInfoFrame(this)), FBackgroundColor(config.EditorBackgroundColor) {
+    : TScrollImageView(parent), FConfig(config), FDocument(std::make_unique<TShotDocument>(config)),
+      FPanelProp(panelProp), FShotInfoFrame(new TShotInfoFrame(this)) {
     FShotInfoFrame->FShot = this;
+    View()->Show(&FDocument->Shot(), &FDocument->Layers());
     Layers().SetOwner(this);
     SetOverSize(ShotOverSize);
     SetHFrameEx(FShotInfoFrame);
@@ -49,41 +34,60 @@ TShot::TShot(QWidget* parent, QWidget* panelProp, TConfiguration& config)
     View()->AddPaintStage([this](Bitmap32& buffer) { PaintCropVeil(buffer); });
     View()->setFocusPolicy(Qt::StrongFocus);
 
-    FSelLayer = Layers().Add<TSelLayer>();
+    // The selection frame: a layer of the view's own, below the objects until the
+    // first selection brings it to the top.
+    FSelLayer = static_cast<TSelLayer*>(Layers().Insert(0, std::make_unique<TSelLayer>()));
     FSelLayer->SetVisible(false);
     FSelLayer->SetMouseEvents(false);
     FSelLayer->OnUserChange = [this](TRubberbandLayer*) { SelLayerUserChange(); };
 
-    FCursorObj = Layers().Add<TToolCursor>(FConfig);
-    FCursorObj->SetLocation({0, 0, 100, 100});
-    FCursorObj->OnMouseDown = [this](TCustomLayer* layer, const TMouseArgs& args) {
-        if (OnLayerMouseDown) OnLayerMouseDown(layer, args);
-    };
+    Adopt(CursorObj());
+    ConnectDocument();
+}
+
+void TShot::ConnectDocument() {
+    TShotDocument* d = FDocument.get();
+    connect(d, &TShotDocument::ObjectAdded, this, &TShot::Adopt);
+    connect(d, &TShotDocument::ObjectLeaving, this, [this](TToolBase* object) {
+        if (FSelection == object) SetSelection(nullptr);
+    });
+    connect(d, &TShotDocument::GeometryChanged, this, &TShot::UpdateSelLayer);
+    connect(d, &TShotDocument::CanvasChanged, this, &TShot::UpdateCanvasDimensions);
+    connect(d, &TShotDocument::ShotChanged, this, &TShot::BitmapChanged);
+    connect(d, &TShotDocument::Repaint, View(), qOverload<>(&TImageView::Changed));
+    connect(d, &TShotDocument::Restored, this, [this](TToolBase* object) {
+        if (object && object == FSelection)
+            object->ShowProp(); // the frame shows the style put back
+        else if (!object && !FSelection)
+            ShowProp();
+    });
 }
 
 TShot::~TShot() {
     OnShowProp = nullptr;
     SetSelection(nullptr);
-    Layers().OnChange = nullptr;
-    Layers().Clear(); // before the view: objects still see their view while they go
+    disconnect(FDocument.get(), nullptr, this, nullptr);
+    disconnect(FDocument.get(), nullptr, View(), nullptr);
+    // Before the view: objects, and the removed ones the history holds, still see
+    // their view while they go.
+    FDocument->History().clear();
+    Layers().Clear();
+    View()->Show(nullptr, nullptr);
 }
 
 void TShot::Adopt(TToolBase* object) {
     object->OnMouseDown = [this](TCustomLayer* layer, const TMouseArgs& args) {
         if (OnLayerMouseDown) OnLayerMouseDown(layer, args);
     };
-    if (object->Descriptor().KeptBelow) object->SendToBack();
 }
 
 TToolBase* TShot::AddTool(int x, int y) {
     const TFloatRect at{double(x), double(y), double(x), double(y)};
     TToolBase* object = nullptr;
-    const TToolDescriptor* tool = FindTool(FAddToolID);
-    if (tool && tool->Create) {
-        object = static_cast<TToolBase*>(
-            Layers().Insert(Layers().Count(), tool->Create(FConfig, Layers(), {at.Left, at.Top})));
-        Adopt(object);
-    }
+    if (const TToolDescriptor* tool = FindTool(FAddToolID))
+        object = FDocument->AddObject(*tool, {at.Left, at.Top});
+    else
+        CursorObj()->BringToFront();
     if (object) {
         // Set first: a picture that cannot be made leaves it to the gesture to drop.
         FAddToolObject = object;
@@ -92,83 +96,26 @@ TToolBase* TShot::AddTool(int x, int y) {
         object->Changed();
         SetSelection(object);
     }
-    FCursorObj->BringToFront();
     if (FSelLayer->Visible()) FSelLayer->BringToFront(); // the frame stays on top
     return object;
 }
 
 TToolBase* TShot::PlaceObject(const TToolDescriptor& tool, const TFloatRect& location) {
-    if (!tool.Create) return nullptr;
-    auto* object = static_cast<TToolBase*>(Layers().Insert(
-        Layers().Count(), tool.Create(FConfig, Layers(), {location.Left, location.Top})));
-    Adopt(object);
-    object->SetLocation(location);
-    object->PrepareBitmap();
-    object->Changed();
-    FCursorObj->BringToFront();
-    if (FSelLayer->Visible()) FSelLayer->BringToFront();
-    UpdateCanvasDimensions();
+    TToolBase* object = FDocument->PlaceObject(tool, location);
+    if (object && FSelLayer->Visible()) FSelLayer->BringToFront();
     return object;
 }
 
-void TShot::LoadImage(Bitmap32& screenImage, const TRect& captureRect, Bitmap32& shotImage) {
-    EnhanceShot(screenImage, captureRect, FConfig, shotImage);
-    ShowShot(shotImage, captureRect);
-}
-
-void TShot::ShowShot(const Bitmap32& shot, const TRect& captureRect) {
-    FCaptureRect = captureRect;
-    Bitmap().Assign(shot);
-    // Shown blended over the canvas colour; a shot without any transparent pixel is
-    // copied instead, which looks the same and repaints faster.
-    Bitmap().SetDrawMode(IsOpaque(shot) ? TDrawMode::dmOpaque : TDrawMode::dmBlend);
-    BitmapChanged();
-    RenderShotDependents();
-    UpdateCanvasDimensions();
-}
-
-void TShot::RenderShotDependents() {
-    for (int i = 0; i < Layers().Count(); ++i) {
-        auto* tool = dynamic_cast<TToolBase*>(Layers().Items(i));
-        if (!tool || !tool->Descriptor().RendersOnMove) continue;
-        tool->Changed();
-        tool->PrepareBitmap();
-        tool->Changed();
-    }
-}
-
-void TShot::ClearImage() {
-    Bitmap().SetSize(0, 0);
-    BitmapChanged();
-}
-
-TRect TShot::GetBitmapRect() const {
-    int left = 0, right = 0, top = 0, bottom = 0;
-    GetEdgeMargins(FConfig, left, right, top, bottom);
-    return {0, 0, FCaptureRect.Width() + left + right, FCaptureRect.Height() + top + bottom};
-}
-
-TRect TShot::GetCanvasRect() const {
-    if (FCrop) return *FCrop;
-    return CanvasRect(GetBitmapRect(), const_cast<TShot*>(this)->Layers());
-}
-
-void TShot::SetCrop(const std::optional<TRect>& crop) {
-    FCrop = crop;
-    UpdateCanvasDimensions();
-    View()->Changed();
-}
-
 void TShot::PaintCropVeil(Bitmap32& buffer) {
-    if (!FCrop) return;
-    const TRect canvas = BitmapToControl(TFloatRect::From(*FCrop)).Rounded();
+    if (!Crop()) return;
+    const TRect canvas = BitmapToControl(TFloatRect::From(*Crop())).Rounded();
     ForEachPartOutside(View()->ClipRect().Intersected(buffer.BoundsRect()), canvas,
                        [&](const TRect& r) { PaintVeil(buffer, r); });
 }
 
 void TShot::GetCanvasImage(Bitmap32& dest) {
     SetSelection(nullptr);
-    FlattenCanvas(Bitmap(), Layers(), GetCanvasRect(), color32::FromColor(FBackgroundColor), dest);
+    FDocument->Flatten(dest);
 }
 
 void TShot::UpdateCanvasDimensions() {
@@ -177,42 +124,6 @@ void TShot::UpdateCanvasDimensions() {
     // The canvas colour reaches beyond the object that grew or shrank it.
     if (r != FPaintedCanvas) View()->Changed();
     FPaintedCanvas = r;
-}
-
-void TShot::TranslateLayers(int dx, int dy) {
-    if (dx == 0 && dy == 0) return;
-    if (FCrop) FCrop = FCrop->Translated(-dx, -dy);
-    for (int i = 0; i < Layers().Count(); ++i) {
-        auto* tool = dynamic_cast<TToolBase*>(Layers().Items(i));
-        if (!tool) continue;
-        tool->SetLocation(tool->Location().Translated(-dx, -dy));
-        for (TFloatPoint& p : tool->FPoints)
-            p = {p.X - dx, p.Y - dy};
-    }
-    // What lay under a redacted area has moved away from it.
-    RenderShotDependents();
-    UpdateSelLayer();
-}
-
-void TShot::SetCursorParams(const Bitmap32& cursor, int x, int y) {
-    const TCursorPlacement place =
-        PlaceCursor(FCaptureRect, x, y, cursor.Width(), cursor.Height(), FConfig.IncludeCursor);
-    FCursorObj->LoadPicture(cursor);
-    // Without a cursor picture of its own there is nothing to place.
-    SetCursorVisible(place.Visible && GetCursorSupport() == TCursorSupport::Picture);
-    FCursorObj->SetLocation(place.Location);
-    FCursorObj->PrepareShadow();
-}
-
-void TShot::SetCursorVisible(bool visible) {
-    FCursorVisible = visible;
-    FCursorObj->SetVisible(visible);
-}
-
-void TShot::SetBackgroundColor(TColor color) {
-    FBackgroundColor = color;
-    FConfig.EditorBackgroundColor = color;
-    View()->Changed();
 }
 
 void TShot::SetSelection(TToolBase* value) {
@@ -249,17 +160,13 @@ void TShot::ShowProp() {
 }
 
 bool TShot::CanDeleteSelected() const {
-    return FSelection && FSelection != FCursorObj;
+    return FSelection && FSelection != CursorObj();
 }
 
 void TShot::DeleteSelected() {
     if (!CanDeleteSelected()) return;
-    if (FSelection->Descriptor().Numbered)
-        RenumberSequences(FSelection->SequenceNumber());
-    const int index = FSelection->Index();
-    SetSelection(nullptr);
-    Layers().Delete(index);
-    UpdateCanvasDimensions();
+    int index = 0;
+    FDocument->DeleteObject(FSelection, index);
 }
 
 void TShot::SetScale(double scale) {
@@ -294,20 +201,8 @@ void TShot::resizeEvent(QResizeEvent* event) {
     if (FFitMode) ImageFitTo();
 }
 
-int TShot::NextSequenceNumber() const {
-    return ::NextSequenceNumber(const_cast<TShot*>(this)->Layers());
-}
-
-void TShot::RenumberSequences(int deletedNumber) {
-    ::RenumberSequences(Layers(), deletedNumber);
-}
-
 void TShot::ArrangeSelection(TArrangeCommand command) {
-    if (!FSelection || FSelection->Descriptor().KeptBelow) return;
-    const int to =
-        ArrangedIndex(command, FSelection->Index(), Layers().Count(), HighestBlurIndex(Layers()));
-    FSelection->SetIndex(to);
-    View()->Changed();
+    if (FSelection) FDocument->Arrange(FSelection, command);
 }
 
 void TShot::StyleChanged(std::vector<TStyleChange> changes, int property) {
@@ -324,36 +219,14 @@ bool TShot::IgnoresShadowOf(const TToolBase* object) const {
 }
 
 const Bitmap32& TShot::ShotBitmap() const {
-    return const_cast<TShot*>(this)->Bitmap();
-}
-
-void TShot::RenderAfterGeometry(TToolBase* child) {
-    const TFloatRect& l = child->Location();
-    // A blurred area shows what lies under it; others re-render when resized.
-    if (child->Descriptor().RendersOnMove || RoundHalfEven(l.Width()) != child->Bitmap().Width() ||
-        RoundHalfEven(l.Height()) != child->Bitmap().Height()) {
-        child->PrepareBitmap();
-        child->Changed();
-    }
+    return FDocument->Shot();
 }
 
 void TShot::SelLayerUserChange() {
-    if (TToolBase* child = FSelLayer->ChildTool()) RenderAfterGeometry(child);
-    UpdateCanvasDimensions();
-}
-
-void TShot::SetObjectGeometry(TToolBase* object, const TFloatRect& location,
-                              const std::vector<TFloatPoint>& points) {
-    object->Changed();
-    object->FPoints = points;
-    if (points.empty())
-        object->SetLocation(location);
+    if (TToolBase* child = FSelLayer->ChildTool())
+        FDocument->ObjectReshaped(child);
     else
-        object->CalculateLocation();
-    RenderAfterGeometry(object);
-    object->Changed();
-    UpdateSelLayer();
-    UpdateCanvasDimensions();
+        UpdateCanvasDimensions();
 }
 
 void TShot::PaintShotBackground(Bitmap32& buffer, const TRect& clip) {
@@ -364,7 +237,7 @@ void TShot::PaintShotBackground(Bitmap32& buffer, const TRect& clip) {
     const TRect shot = Bitmap().DrawMode() == TDrawMode::dmOpaque
                            ? BitmapToControl(TFloatRect::From(Bitmap().BoundsRect())).Rounded()
                            : TRect{};
-    const TColor32 colour = color32::FromColor(FConfig.EditorBackgroundColor);
+    const TColor32 colour = color32::FromColor(BackgroundColor());
     ForEachPartOutside(canvas.Intersected(clip), shot,
                        [&](const TRect& r) { buffer.FillRect(r, colour); });
 }

@@ -1,14 +1,13 @@
 #pragma once
-// TShot: the annotation editor's document and view in one. It shows the enhanced
-// shot in a scrollable, zoomable image view with a 3-pixel border, keeps the
-// annotation objects as layers above it (the selection layer and the cursor object
-// among them), computes and flattens the canvas, owns the selection and decides
-// which properties frame the editor's panel shows. Blurred areas stay below every
-// other object.
+// TShot: the annotation editor's view of its shot document. It shows the document's
+// shot in a scrollable, zoomable image view with a 3-pixel border and the document's
+// objects above it, with its own selection layer among them; it owns the selection,
+// the zoom and the cursors, decides which properties frame the editor's panel shows,
+// and turns the user's gestures into the document's operations. The document's
+// signals tell it what to repaint.
 //
 // The view receives the configuration record and the images it works on; it reads
-// no globals. Every change of the document is one operation of this class or of an
-// object, so that each can become one step of an undo history.
+// no globals. Its document operations below are forwards to the document.
 
 #include "editor/document/ShotDocument.h"
 #include "editor/view/ToolHost.h"
@@ -36,49 +35,50 @@ public:
     static constexpr int ShotOverSize = 20;
 
     // panelProp: the editor's properties panel; config: the record the view and its
-    // objects read their defaults from and write them to.
+    // document's objects read their defaults from and write them to. The view makes
+    // and keeps its document.
     TShot(QWidget* parent, QWidget* panelProp, TConfiguration& config);
     ~TShot() override;
 
     TConfiguration& Config() const { return FConfig; }
+    TShotDocument& Document() const { return *FDocument; }
     TSelLayer* SelLayer() const { return FSelLayer; }
-    TToolCursor* CursorObj() const { return FCursorObj; }
+    TToolCursor* CursorObj() const { return FDocument->CursorObj(); }
     TShotInfoFrame* ShotInfoFrame() const { return FShotInfoFrame; }
     QWidget* PanelProp() const { return FPanelProp; }
 
     // Enhances captureRect of screenImage into shotImage and shows it.
-    void LoadImage(Bitmap32& screenImage, const TRect& captureRect, Bitmap32& shotImage);
+    void LoadImage(Bitmap32& screenImage, const TRect& captureRect, Bitmap32& shotImage) {
+        FDocument->LoadShot(screenImage, captureRect, shotImage);
+    }
     // Shows shot as it is (already enhanced), for the capture rectangle it came from.
-    void ShowShot(const Bitmap32& shot, const TRect& captureRect);
-    void ClearImage();
+    void ShowShot(const Bitmap32& shot, const TRect& captureRect) {
+        FDocument->SetShot(shot, captureRect);
+    }
+    void ClearImage() { FDocument->ClearShot(); }
 
-    TRect GetBitmapRect() const;
-    TRect GetCanvasRect() const;
+    TRect GetBitmapRect() const { return FDocument->BitmapRect(); }
+    TRect GetCanvasRect() const { return FDocument->CanvasRect(); }
     // Flattens the canvas into dest (deselects first; dest comes out opaque and
     // exactly the canvas size).
     void GetCanvasImage(Bitmap32& dest);
+    // Shows the canvas's size and repaints when it changed.
     void UpdateCanvasDimensions();
-    // The canvas a crop fixed, none while it grows to the objects. Objects outside it
-    // stay, outside the canvas: shown veiled, left out of the flattened picture.
-    const std::optional<TRect>& Crop() const { return FCrop; }
-    void SetCrop(const std::optional<TRect>& crop);
-    // Moves every object (and a crop) by (-dx, -dy), points included; redacted areas
-    // re-render from what now lies under them, others stay as they were.
-    void TranslateLayers(int dx, int dy);
-    // Loads the cursor object from the grabbed cursor at (x, y) in screen pixels.
-    void SetCursorParams(const Bitmap32& cursor, int x, int y);
-    void SetCursorVisible(bool visible);
-    bool CursorVisible() const { return FCursorVisible; }
-    TColor BackgroundColor() const { return FBackgroundColor; }
-    // The canvas colour; also the editor's default for the next opening.
-    void SetBackgroundColor(TColor color);
+    // The canvas a crop fixed (shown veiled outside), none while it grows.
+    const std::optional<TRect>& Crop() const { return FDocument->Crop(); }
+    void SetCrop(const std::optional<TRect>& crop) { FDocument->SetCrop(crop); }
+    void TranslateLayers(int dx, int dy) { FDocument->TranslateObjects(dx, dy); }
+    void SetCursorParams(const Bitmap32& cursor, int x, int y) {
+        FDocument->SetCursorParams(cursor, x, y);
+    }
+    void SetCursorVisible(bool visible) { FDocument->SetCursorVisible(visible); }
+    bool CursorVisible() const { return FDocument->CursorVisible(); }
+    TColor BackgroundColor() const { return FDocument->BackgroundColor(); }
+    void SetBackgroundColor(TColor color) { FDocument->SetBackgroundColor(color); }
 
-    // Creates an object of class T on top (a blurred area goes to the bottom); the
-    // view owns it.
+    // Creates an object of class T on top (a blurred area goes to the bottom).
     template <class T, class... A> T* AddObject(A&&... args) {
-        T* object = Layers().Add<T>(FConfig, std::forward<A>(args)...);
-        Adopt(object);
-        return object;
+        return FDocument->AddObject<T>(std::forward<A>(args)...);
     }
 
     // Creates the object of FAddToolID at bitmap point (x, y), as a press of the
@@ -91,10 +91,10 @@ public:
     // add-tool gesture leaves it (a blurred area at the bottom). Null for a tool that
     // makes none.
     TToolBase* PlaceObject(const TToolDescriptor& tool, const TFloatRect& location);
-    // Sets an object's location (and points) and re-renders it as a move or resize by
-    // the mouse would: a blurred area always, others when the size changed.
     void SetObjectGeometry(TToolBase* object, const TFloatRect& location,
-                           const std::vector<TFloatPoint>& points);
+                           const std::vector<TFloatPoint>& points) {
+        FDocument->SetGeometry(object, location, points);
+    }
 
     TToolBase* Selection() const { return FSelection; }
     void SetSelection(TToolBase* value);
@@ -111,8 +111,8 @@ public:
     void SetScale(double scale);
     // The scale, keeping the bitmap point under viewport point (x, y) where it is.
     void ZoomAt(double scale, int x, int y);
-    int NextSequenceNumber() const;
-    void RenumberSequences(int deletedNumber);
+    int NextSequenceNumber() const { return FDocument->NextSequenceNumber(); }
+    void RenumberSequences(int deletedNumber) { FDocument->RenumberSequences(deletedNumber); }
     void ArrangeSelection(TArrangeCommand command);
 
     // The tools' defaults beyond the record (may be null); the caller keeps them.
@@ -150,25 +150,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void ConnectDocument();
     void Adopt(TToolBase* object);
     void SelLayerUserChange();
-    void RenderAfterGeometry(TToolBase* object);
     void PaintCropVeil(Bitmap32& buffer);
-    // Re-renders the objects that show what lies under them (redacted areas), after
-    // the shot changed under them.
-    void RenderShotDependents();
 
     TConfiguration& FConfig;
+    std::unique_ptr<TShotDocument> FDocument;
     TKeyedSettings* FToolSettings = nullptr;
     QWidget* FPanelProp;
     TShotInfoFrame* FShotInfoFrame;
     TSelLayer* FSelLayer;
-    TToolCursor* FCursorObj;
     TToolBase* FSelection = nullptr;
-    TColor FBackgroundColor;
-    bool FCursorVisible = true;
     bool FFitMode = false;
-    TRect FCaptureRect;
     TRect FPaintedCanvas;
-    std::optional<TRect> FCrop;
 };

@@ -150,7 +150,7 @@ bool TEditorForm::HasUnsentChanges() const {
 }
 
 TEditorForm::TEditorForm(const TEditorInput& input, QWidget* parent)
-    : QDialog(parent), FInput(input), FUndo(new QUndoStack(this)) {
+    : QDialog(parent), FInput(input) {
     setWindowTitle(QStringLiteral("Kapto - Annotation Editor"));
     // A window of its own in the taskbar, with the usual frame buttons.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -241,9 +241,10 @@ void TEditorForm::ReleaseShot() {
     // shots never returns to.
     FShot->OnShowProp = nullptr;
     qDeleteAll(pShotProp->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    delete FShot; // its interaction with it
+    delete FShot; // its interaction and its document's history with it
     FShot = nullptr;
     FInteraction = nullptr;
+    FUndo = nullptr;
 }
 
 void TEditorForm::BuildTopRow(QWidget* row) {
@@ -265,8 +266,6 @@ void TEditorForm::BuildTopRow(QWidget* row) {
     btRedo->OnClick = [this](TToolBtn*) { UndoOrRedo(true); };
     btUndo->setEnabled(false);
     btRedo->setEnabled(false);
-    connect(FUndo, &QUndoStack::canUndoChanged, btUndo, &QWidget::setEnabled);
-    connect(FUndo, &QUndoStack::canRedoChanged, btRedo, &QWidget::setEnabled);
     MakeLine(panel6, QFrame::VLine, {420, 3, 2, 27});
     btCopyText = MakeBtn(panel6, {"tool-text", "Copy Text", "Ctrl+Shift+C"}, 428, 1, 36, 31);
     btCopyText->OnClick = [this](TToolBtn*) { CopyText(); };
@@ -383,6 +382,7 @@ void TEditorForm::keyPressEvent(QKeyEvent* event) {
 void TEditorForm::UndoOrRedo(bool ARedo) {
     // A drag or a held key in progress first becomes its own step.
     if (FInteraction) FInteraction->EndGesture();
+    if (!FUndo) return;
     if (ARedo)
         FUndo->redo();
     else
@@ -445,12 +445,17 @@ void TEditorForm::OpenObjectMenu() {
 }
 
 void TEditorForm::ConnectHistory() {
+    FUndo = &FShot->Document().History();
+    btUndo->setEnabled(FUndo->canUndo());
+    btRedo->setEnabled(FUndo->canRedo());
+    connect(FUndo, &QUndoStack::canUndoChanged, btUndo, &QWidget::setEnabled);
+    connect(FUndo, &QUndoStack::canRedoChanged, btRedo, &QWidget::setEnabled);
     FInteraction->OnObjectAdded = [this](TToolBase* object) {
-        FUndo->push(new TAddObjectCommand(*FShot, object));
+        FUndo->push(new TAddObjectCommand(FShot->Document(), object));
     };
     FInteraction->OnGeometryChanged = [this](TToolBase* object, const TFloatRect& location,
                                              const std::vector<TFloatPoint>& points) {
-        FUndo->push(new TGeometryCommand(*FShot, object, {location, points},
+        FUndo->push(new TGeometryCommand(FShot->Document(), object, {location, points},
                                          {object->Location(), object->FPoints}));
     };
     FInteraction->OnToolKey = [this](int toolId) {
@@ -458,10 +463,10 @@ void TEditorForm::ConnectHistory() {
             if (b->Tag == toolId) b->SetDown(true);
     };
     FInteraction->OnCursorVisibleChanged = [this](bool visible) {
-        FUndo->push(new TCursorVisibleCommand(*FShot, visible));
+        FUndo->push(new TCursorVisibleCommand(FShot->Document(), visible));
     };
     FInteraction->OnDeleteSelected = [this] {
-        FUndo->push(new TDeleteObjectCommand(*FShot, FShot->Selection()));
+        FUndo->push(new TDeleteObjectCommand(FShot->Document(), FShot->Selection()));
     };
     FInteraction->OnArrangeSelection = [this](TArrangeCommand command) {
         TToolBase* object = FShot->Selection();
@@ -469,13 +474,14 @@ void TEditorForm::ConnectHistory() {
         const int before = object->Index();
         FShot->ArrangeSelection(command);
         if (object->Index() != before)
-            FUndo->push(new TArrangeObjectCommand(*FShot, object, before, object->Index()));
+            FUndo->push(
+                new TArrangeObjectCommand(FShot->Document(), object, before, object->Index()));
     };
     FShot->OnStyleChanged = [this](std::vector<TStyleChange>&& changes, int property) {
-        FUndo->push(new TStyleCommand(*FShot, std::move(changes), property));
+        FUndo->push(new TStyleCommand(FShot->Document(), std::move(changes), property));
     };
     FShot->OnTextEdited = [this](TToolBase* text, const QString& before) {
-        FUndo->push(new TTextCommand(*FShot, static_cast<TToolText*>(text), before));
+        FUndo->push(new TTextCommand(FShot->Document(), static_cast<TToolText*>(text), before));
     };
     FShot->OnCommand = [this](std::unique_ptr<QUndoCommand> command) {
         FUndo->push(command.release());
@@ -512,13 +518,13 @@ void TEditorForm::ShowShotFrame() {
     FShotFrame->setGeometry(0, 0, pShotProp->width(), pShotProp->height());
     FShotFrame->Fill();
     FShotFrame->OnStepsDone = [this](const TRect& before, const TRect& after) {
-        FUndo->push(new TCaptureAreaCommand(*FShot, FInput.Source, before, after));
+        FUndo->push(new TCaptureAreaCommand(FShot->Document(), FInput.Source, before, after));
     };
     FShotFrame->OnBackgroundChanged = [this](TColor before, TColor after) {
-        FUndo->push(new TBackgroundColorCommand(*FShot, before, after));
+        FUndo->push(new TBackgroundColorCommand(FShot->Document(), before, after));
     };
     FShotFrame->OnCursorVisibleChanged = [this](bool visible) {
-        FUndo->push(new TCursorVisibleCommand(*FShot, visible));
+        FUndo->push(new TCursorVisibleCommand(FShot->Document(), visible));
     };
     FShotFrame->show();
     FInteraction->SetShotFrame(FShotFrame);
@@ -592,7 +598,7 @@ int TEditorForm::CoverFindings(const TOcrResult& result) {
         const TFloatRect location{double(r.left()), double(r.top()), double(r.right() + 1),
                                   double(r.bottom() + 1)};
         if (TToolBase* object = FShot->PlaceObject(*blur, location))
-            FUndo->push(new TAddObjectCommand(*FShot, object));
+            FUndo->push(new TAddObjectCommand(FShot->Document(), object));
     }
     FUndo->endMacro();
     return int(findings.size());

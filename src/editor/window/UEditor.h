@@ -154,7 +154,7 @@ private:
     TShot* FShot = nullptr;
     TShotInteraction* FInteraction = nullptr;
     QPointer<TShotFrame> FShotFrame;
-    QUndoStack* FUndo;
+    QUndoStack* FUndo = nullptr; // the shot document's history
     int FTag = mrClosed;
     bool FWindowGone = false;
     std::unique_ptr<TWindowGoneWatch> FGoneWatch;

@@ -5,6 +5,7 @@
 // while a button (or the view's matching key) is held: one step at the press, after
 // 180 ms one step every 10 ms, one more step at the release.
 
+#include "editor/document/ShotSource.h"
 #include "editor/frames/ToolFrame.h"
 #include "gfx/Bitmap32.h"
 #include "gfx/TRect.h"
@@ -15,13 +16,6 @@ class QTimer;
 class TColorBtn;
 class TShot;
 class TToolBtn;
-
-// What the capture-area steps cut the shot from, handed down by the editor window.
-struct TShotSource {
-    Bitmap32* Screen = nullptr;
-    TRect* CaptureRect = nullptr;
-    Bitmap32* Shot = nullptr;
-};
 
 class TShotFrame : public TToolFrame {
     Q_OBJECT

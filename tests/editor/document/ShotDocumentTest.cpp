@@ -73,7 +73,7 @@ TEST_F(ShotDocument, FlatteningWidensWithTheBackgroundAndLeavesObjectsInPlace) {
 
 TEST(ShotDocumentOrder, ArrangeKeepsObjectsAboveTheBlurredAreas) {
     using enum TArrangeCommand;
-    // Blurred areas at 0 and 1, eight layers (the topmost is the selection layer).
+    // Blurred areas at 0 and 1, the topmost object at 6.
     const struct {
         TArrangeCommand Command;
         int From, Want;
@@ -82,10 +82,10 @@ TEST(ShotDocumentOrder, ArrangeKeepsObjectsAboveTheBlurredAreas) {
         {acForward, 5, 6},    {acForward, 6, 6},  {acForeground, 3, 6},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ArrangedIndex(c.Command, c.From, 8, 1), c.Want) << int(c.Command) << c.From;
-    EXPECT_EQ(ArrangedIndex(acBackground, 4, 8, -1), 0); // no blurred area
-    EXPECT_EQ(ArrangedIndex(acBackward, 1, 8, -1), 0);
-    EXPECT_EQ(ArrangedIndex(acBackward, 0, 8, -1), 0);
+        EXPECT_EQ(ArrangedIndex(c.Command, c.From, 6, 1), c.Want) << int(c.Command) << c.From;
+    EXPECT_EQ(ArrangedIndex(acBackground, 4, 6, -1), 0); // no blurred area
+    EXPECT_EQ(ArrangedIndex(acBackward, 1, 6, -1), 0);
+    EXPECT_EQ(ArrangedIndex(acBackward, 0, 6, -1), 0);
 }
 
 TEST_F(ShotDocument, MarkersNumberOnAndCloseTheGapOfADeletedOne) {

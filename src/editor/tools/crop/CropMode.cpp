@@ -67,7 +67,8 @@ void TCropMode::Apply() {
     const std::optional<TRect> before = FShot.Crop();
     RemoveFrame();
     FShot.SetCrop(crop);
-    if (FShot.OnCommand) FShot.OnCommand(std::make_unique<TCropCommand>(FShot, before, crop));
+    if (FShot.OnCommand)
+        FShot.OnCommand(std::make_unique<TCropCommand>(FShot.Document(), before, crop));
     FFinished = true;
 }
 
