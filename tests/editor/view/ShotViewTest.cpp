@@ -189,6 +189,21 @@ TEST_F(ShotView, CursorObjectPlacementVisibilityAndTranslation) {
     EXPECT_EQ(Shot->CursorObj()->Location(), (TFloatRect{795, 22, 811, 46}));
 }
 
+TEST_F(ShotView, TheCanvasSizeFollowsTheCursorShownOrHiddenAndMovedObjects) {
+    TShotInfoFrame& info = *Shot->ShotInfoFrame();
+    Shot->CursorObj()->SetLocation({790, 590, 822, 622}); // over the bottom-right corner
+    Shot->SetCursorVisible(true);
+    EXPECT_EQ(info.CanvasSizeText(), "822x622");
+    Shot->SetCursorVisible(false);
+    EXPECT_EQ(info.CanvasSizeText(), "800x600");
+
+    Add({790, 10, 850, 50});
+    Shot->UpdateCanvasDimensions();
+    EXPECT_EQ(info.CanvasSizeText(), "850x600");
+    Shot->TranslateLayers(-100, 0); // a capture area grown on the left
+    EXPECT_EQ(info.CanvasSizeText(), "950x600");
+}
+
 TEST_F(ShotView, FittingNeverZoomsAboveOneAndFitsTheViewport) {
     Shot->ImageFitTo();
     EXPECT_EQ(Shot->Scale(), 1.0 * std::min(1.0, double(Shot->View()->ViewWidth() - 40) / 800));

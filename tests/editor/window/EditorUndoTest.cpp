@@ -191,6 +191,21 @@ TEST_F(EditorUndo, UndoRefillsTheFrameOnShow) {
     EXPECT_EQ(f->tkBorderSize->value(), size + 3);
 }
 
+TEST_F(EditorUndo, ARedoThatHidesTheSelectedCursorDeselectsIt) {
+    View().SetSelection(nullptr);
+    TShotFrame* f = Form->CurrentShotFrame();
+    f->btCursor->SetDown(false);
+    f->btCursor->OnClick(f->btCursor); // "Include Cursor" off
+    History().undo();
+    ASSERT_TRUE(View().CursorObj()->Visible());
+    View().SetSelection(View().CursorObj());
+    History().redo();
+    EXPECT_FALSE(View().CursorObj()->Visible());
+    EXPECT_EQ(View().Selection(), nullptr);
+    EXPECT_FALSE(View().SelLayer()->Visible()); // no frame around nothing
+    EXPECT_NE(Form->CurrentShotFrame(), nullptr);
+}
+
 TEST_F(EditorUndo, ATrackBarDraggedWithTheMouseIsOneStep) {
     auto* shape = static_cast<TToolShape*>(AddShape({100, 100, 200, 180}));
     ASSERT_EQ(shape->FOpacity, 0); // the default: no fill
