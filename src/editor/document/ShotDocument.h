@@ -74,6 +74,8 @@ public:
 
     TToolCursor* CursorObj() const { return FCursorObj; }
     bool CursorVisible() const { return FCursorVisible; }
+    // Shows or hides the cursor object; hidden, it leaves the picture (and so a
+    // selection) and the canvas.
     void SetCursorVisible(bool visible);
     // Loads the cursor object from the grabbed cursor at (x, y) in screen pixels.
     void SetCursorParams(const Bitmap32& cursor, int x, int y);

@@ -401,9 +401,8 @@ void TShotInteraction::GestureFailed() {
     }
     FShot.Layers().SetMouseListener(nullptr);
     if (added) {
-        if (FShot.Selection() == added) FShot.SetSelection(nullptr);
-        FShot.Layers().Delete(added->Index());
-        FShot.UpdateCanvasDimensions();
+        int index = 0;
+        FShot.Document().RemoveObject(added, index); // and freed
     }
     if (TToolBase* object = std::exchange(FPressed, nullptr)) {
         if (object == FShot.Selection() &&
