@@ -22,7 +22,7 @@ TImageView::TImageView(QWidget* parent) : QWidget(parent), FOwnLayers(this) {
 }
 
 TImageView::~TImageView() {
-    Show(nullptr, nullptr);
+    FLayers->OnChange = nullptr; // shown layers kept elsewhere repaint nothing now
     FOwnLayers.OnChange = nullptr;
     FOwnLayers.Clear();
 }

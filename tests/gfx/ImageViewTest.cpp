@@ -182,3 +182,26 @@ TEST_F(ImageViewFrame, PaintToRendersBitmapAndLayersAtTheTargetsScale) {
     EXPECT_EQ(dest.Pixel(7, 5), 0xFFFF0000u);
     EXPECT_EQ(View.Scale(), 1); // the view itself is untouched
 }
+
+TEST_F(ImageViewFrame, APictureAndLayersKeptElsewhereAreShownFollowedAndLetGo) {
+    Bitmap32 picture(4, 3);
+    picture.Clear(0xFF00FF00);
+    TLayerCollection layers;
+    auto* layer = layers.Add<TBitmapLayer>();
+    layer->Bitmap().SetSize(1, 1);
+    layer->Bitmap().Clear(0xFFFF0000);
+    layer->SetLocation({0, 0, 1, 1});
+    View.SetScale(2);
+    View.Show(&picture, &layers);
+    EXPECT_EQ(layers.Scale(), 2); // placed by the view's zoom
+    EXPECT_EQ(Frame().Pixel(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(Frame().Pixel(5, 5), 0xFF00FF00u);
+    layer->SetLocation({3, 2, 4, 3}); // a change of theirs repaints the view
+    EXPECT_EQ(Frame().Pixel(1, 1), 0xFF00FF00u);
+    EXPECT_EQ(Frame().Pixel(7, 5), 0xFFFF0000u);
+
+    View.Show(nullptr, nullptr); // its own again; theirs no longer reach it
+    EXPECT_FALSE(layers.OnChange);
+    EXPECT_EQ(Frame().Pixel(1, 1), Numbered().Pixel(0, 0));
+    EXPECT_EQ(layers.Count(), 1); // not the view's to free
+}
