@@ -1,8 +1,7 @@
 #include "editor/document/EditorUndo.h"
 
-#include "editor/view/UShot.h"
 #include "editor/tools/cursor/UToolCursor.h"
-#include "editor/tools/text/UToolText.h"
+#include "editor/view/UShot.h"
 
 namespace {
 // Makes room for a marker coming back with its number: every other marker numbered
@@ -96,59 +95,20 @@ void TGeometryCommand::Revert() {
     FShot.SetObjectGeometry(FObject, FBefore.Location, FBefore.Points);
 }
 
-TStyleCommand::TStyleCommand(TShot& shot, std::vector<TStyleChange> changes, int property)
-    : TEditorCommand(shot, property == TToolBase::ApplyToAllProperty
-                               ? QStringLiteral("Apply To All")
-                               : QStringLiteral("Style")),
-      FProperty(property) {
-    for (TStyleChange& c : changes)
-        FEntries.push_back({c.Object, std::move(c.Before), c.Object->StyleSnapshot()});
-    FLastChange.start();
-}
-
-TStyleCommand::~TStyleCommand() = default;
-
-bool TStyleCommand::mergeWith(const QUndoCommand* other) {
-    const auto* next = dynamic_cast<const TStyleCommand*>(other);
-    if (!next || FProperty == TToolBase::ApplyToAllProperty || next->FProperty != FProperty ||
-        FEntries.size() != 1 || next->FEntries.size() != 1 ||
-        next->FEntries[0].Object != FEntries[0].Object || FLastChange.elapsed() > MergeWindowMs)
-        return false;
-    FEntries[0].After = FEntries[0].Object->StyleSnapshot();
-    FLastChange.start();
-    return true;
-}
-
-void TStyleCommand::Restore(bool after) {
-    for (TEntry& e : FEntries) {
-        e.Object->RestoreStyle(after ? *e.After : *e.Before);
-        if (FShot.Selection() == e.Object) e.Object->ShowProp(); // the frame shows it
-    }
-    FShot.UpdateCanvasDimensions();
-}
-
-void TStyleCommand::Apply() {
-    Restore(true);
-}
-
-void TStyleCommand::Revert() {
-    Restore(false);
-}
-
-TTextCommand::TTextCommand(TShot& shot, TToolText* text, const QString& before)
-    : TEditorCommand(shot, QStringLiteral("Edit Text")), FText(text), FBefore(before),
-      FAfter(text->FTextData) {}
+TTextCommand::TTextCommand(TShot& shot, TToolBase* object, const QString& before)
+    : TEditorCommand(shot, QStringLiteral("Edit Text")), FObject(object), FBefore(before),
+      FAfter(object->Content()) {}
 
 TToolBase* TTextCommand::Object() const {
-    return FText;
+    return FObject;
 }
 
 void TTextCommand::Apply() {
-    FText->SetText(FAfter);
+    FObject->SetContent(FAfter);
 }
 
 void TTextCommand::Revert() {
-    FText->SetText(FBefore);
+    FObject->SetContent(FBefore);
 }
 
 TArrangeObjectCommand::TArrangeObjectCommand(TShot& shot, TToolBase* object, int before, int after)

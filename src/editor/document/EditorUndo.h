@@ -4,9 +4,8 @@
 // the change was made skips its first redo. Tool defaults in the configuration are
 // never touched by undo or redo.
 //
-// Merging: changes of one property of one object that follow each other closely are
-// one step (a track bar dragged, or stepped with a held key); the words typed into a
-// text box right after it was drawn belong to the step that added it.
+// Merging: the content typed into an object right after it was drawn (a text box's
+// words) belongs to the step that added it. Style changes: commands/StyleCommand.h.
 
 #include "editor/document/ShotDocument.h"
 #include "editor/window/UShotFrame.h"
@@ -17,12 +16,10 @@
 #include <optional>
 #include <vector>
 
-#include <QElapsedTimer>
 #include <QUndoCommand>
 
 class TCustomLayer;
 class TShot;
-class TToolText;
 
 // Ids of the commands that merge (QUndoCommand::id).
 enum TEditorCommandId { ciAddOrText = 1, ciStyle = 2 };
@@ -99,39 +96,10 @@ private:
     TObjectGeometry FBefore, FAfter;
 };
 
-// A style change in an object's properties frame, or "Apply To All" (every object it
-// reached). Undo and redo put back snapshots of the styles; a frame on show is
-// refilled.
-class TStyleCommand : public TEditorCommand {
-public:
-    // The longest pause within one continuous change (longer than the keyboard's
-    // auto-repeat delay).
-    static constexpr qint64 MergeWindowMs = 1500;
-
-    TStyleCommand(TShot& shot, std::vector<TStyleChange> changes, int property);
-    ~TStyleCommand() override;
-    int id() const override { return ciStyle; }
-    bool mergeWith(const QUndoCommand* other) override;
-
-protected:
-    void Apply() override;
-    void Revert() override;
-
-private:
-    struct TEntry {
-        TToolBase* Object;
-        std::unique_ptr<TToolBase> Before, After;
-    };
-    void Restore(bool after);
-    std::vector<TEntry> FEntries;
-    int FProperty;
-    QElapsedTimer FLastChange;
-};
-
-// One opening of the text editor that changed a text box's words.
+// One opening of an object's content editing (a text box's words) that changed it.
 class TTextCommand : public TEditorCommand {
 public:
-    TTextCommand(TShot& shot, TToolText* text, const QString& before);
+    TTextCommand(TShot& shot, TToolBase* object, const QString& before);
     int id() const override { return ciAddOrText; }
     TToolBase* Object() const;
 
@@ -140,7 +108,7 @@ protected:
     void Revert() override;
 
 private:
-    TToolText* FText;
+    TToolBase* FObject;
     QString FBefore, FAfter;
 };
 

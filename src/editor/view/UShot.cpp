@@ -2,6 +2,7 @@
 
 #include "core/UConfiguration.h"
 #include "editor/frames/ToolFrame.h"
+#include "editor/view/SelectionStyle.h"
 #include "editor/window/UShotInfo.h"
 #include "editor/tools/cursor/UToolCursor.h"
 #include "enhance/EdgeEffect.h"
@@ -54,7 +55,9 @@ TShot::TShot(QWidget* parent, QWidget* panelProp, TConfiguration& config)
     FSelLayer->SetMouseEvents(false);
     FSelLayer->OnUserChange = [this](TRubberbandLayer*) { SelLayerUserChange(); };
 
-    FCursorObj = Layers().Add<TToolCursor>(FConfig);
+    FStyleTarget = std::make_unique<TSelectionStyle>(*this);
+    FCursorObj = Layers().Add<TToolCursor>(
+        std::any_cast<TCursorStyle>(DefaultStyle(CursorTool())));
     FCursorObj->SetLocation({0, 0, 100, 100});
     FCursorObj->OnMouseDown = [this](TCustomLayer* layer, const TMouseArgs& args) {
         if (OnLayerMouseDown) OnLayerMouseDown(layer, args);
@@ -81,7 +84,8 @@ TToolBase* TShot::AddTool(int x, int y) {
     const TToolDescriptor* tool = FindTool(FAddToolID);
     if (tool && tool->Create) {
         object = static_cast<TToolBase*>(
-            Layers().Insert(Layers().Count(), tool->Create(FConfig, Layers(), {at.Left, at.Top})));
+            Layers().Insert(Layers().Count(),
+                            tool->Create(DefaultStyle(*tool), Layers(), {at.Left, at.Top})));
         Adopt(object);
     }
     if (object) {
@@ -97,10 +101,18 @@ TToolBase* TShot::AddTool(int x, int y) {
     return object;
 }
 
+TStyleTarget& TShot::SelectionStyle() const {
+    return *FStyleTarget;
+}
+
+std::any TShot::DefaultStyle(const TToolDescriptor& tool) const {
+    return tool.DefaultStyle ? tool.DefaultStyle(FConfig, FToolSettings) : std::any();
+}
+
 TToolBase* TShot::PlaceObject(const TToolDescriptor& tool, const TFloatRect& location) {
     if (!tool.Create) return nullptr;
     auto* object = static_cast<TToolBase*>(Layers().Insert(
-        Layers().Count(), tool.Create(FConfig, Layers(), {location.Left, location.Top})));
+        Layers().Count(), tool.Create(DefaultStyle(tool), Layers(), {location.Left, location.Top})));
     Adopt(object);
     object->SetLocation(location);
     object->PrepareBitmap();
@@ -229,7 +241,7 @@ void TShot::SetSelection(TToolBase* value) {
         else
             FSelLayer->SetHandles(rhCenter | rhFrame);
         FSelection = value;
-        value->ShowProp();
+        ShowProp();
     } else {
         FSelLayer->SetVisible(false);
         FSelLayer->SetChildLayer(nullptr);
@@ -245,7 +257,16 @@ void TShot::UpdateSelLayer() {
 
 void TShot::ShowProp() {
     ClearPropertiesPanel(FPanelProp);
-    if (OnShowProp) OnShowProp(this);
+    if (!FSelection) {
+        if (OnShowProp) OnShowProp(this);
+        return;
+    }
+    const TToolDescriptor& tool = FSelection->Descriptor();
+    if (!tool.CreateFrame || !FPanelProp) return;
+    TToolFrame* frame = tool.CreateFrame(FPanelProp, *FStyleTarget);
+    frame->Fill();
+    frame->show();
+    frame->repaint();
 }
 
 bool TShot::CanDeleteSelected() const {
@@ -310,8 +331,8 @@ void TShot::ArrangeSelection(TArrangeCommand command) {
     View()->Changed();
 }
 
-void TShot::StyleChanged(std::vector<TStyleChange> changes, int property) {
-    if (OnStyleChanged) OnStyleChanged(std::move(changes), property);
+void TShot::StyleChanged(std::vector<TStyleChange> changes, TGesture gesture) {
+    if (OnStyleChanged) OnStyleChanged(std::move(changes), gesture);
 }
 
 void TShot::TextEdited(TToolBase* text, const QString& before) {
