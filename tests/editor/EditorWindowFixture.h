@@ -9,8 +9,8 @@
 #include "core/UConfiguration.h"
 #include "delivery/USendTo.h"
 #include "editor/view/ShotInteraction.h"
-#include "editor/window/UEditor.h"
 #include "editor/view/UShot.h"
+#include "editor/window/UEditor.h"
 
 #include <functional>
 #include <memory>

@@ -5,8 +5,8 @@
 #include "core/UConfiguration.h"
 #include "editor/frames/StyleTarget.h"
 #include "editor/frames/ToolFrame.h"
-#include "editor/view/ToolHost.h"
 #include "editor/tools/UToolBase.h"
+#include "editor/view/ToolHost.h"
 
 #include <map>
 
@@ -30,9 +30,8 @@ public:
         tkAlpha->setRange(0, 255);
         tkAlpha->setAccessibleName(QStringLiteral("Alpha"));
         OnUserChange(tkAlpha, [this](int v) {
-            Change<TTestStyle>([&](TTestStyle& s) {
-                s.Color = (s.Color & 0x00FFFFFF) | (TColor32(v) << 24);
-            });
+            Change<TTestStyle>(
+                [&](TTestStyle& s) { s.Color = (s.Color & 0x00FFFFFF) | (TColor32(v) << 24); });
         });
     }
     void Fill() override {
@@ -70,8 +69,9 @@ public:
         : TStyledTool(style), FKind(kind) {}
     // The tool's defaults in config.
     explicit TTestTool(const TConfiguration& config, TToolKind kind = TToolKind::tkShape)
-        : TTestTool(std::any_cast<TTestStyle>(TestToolDescriptor(kind).DefaultStyle(config, nullptr)),
-                    kind) {}
+        : TTestTool(
+              std::any_cast<TTestStyle>(TestToolDescriptor(kind).DefaultStyle(config, nullptr)),
+              kind) {}
     const TToolDescriptor& Descriptor() const override { return TestToolDescriptor(FKind); }
     int SequenceNumber() const override { return FNumber; }
     void SetSequenceNumber(int n) override {

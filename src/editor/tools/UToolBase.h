@@ -130,9 +130,7 @@ public:
         StyleApplied();
         return true;
     }
-    void SetShadowEnable(bool on)
-        requires HasShadow
-    {
+    void SetShadowEnable(bool on) requires HasShadow {
         EditStyle([on](S& s) { s.Shadow = on; });
     }
 

@@ -2,9 +2,9 @@
 
 #include "core/UConfiguration.h"
 #include "editor/frames/ToolFrame.h"
+#include "editor/tools/cursor/UToolCursor.h"
 #include "editor/view/SelectionStyle.h"
 #include "editor/window/UShotInfo.h"
-#include "editor/tools/cursor/UToolCursor.h"
 #include "enhance/EdgeEffect.h"
 #include "enhance/UEnhance.h"
 #include "platform/CursorTable.h"
@@ -56,8 +56,7 @@ TShot::TShot(QWidget* parent, QWidget* panelProp, TConfiguration& config)
     FSelLayer->OnUserChange = [this](TRubberbandLayer*) { SelLayerUserChange(); };
 
     FStyleTarget = std::make_unique<TSelectionStyle>(*this);
-    FCursorObj = Layers().Add<TToolCursor>(
-        std::any_cast<TCursorStyle>(DefaultStyle(CursorTool())));
+    FCursorObj = Layers().Add<TToolCursor>(std::any_cast<TCursorStyle>(DefaultStyle(CursorTool())));
     FCursorObj->SetLocation({0, 0, 100, 100});
     FCursorObj->OnMouseDown = [this](TCustomLayer* layer, const TMouseArgs& args) {
         if (OnLayerMouseDown) OnLayerMouseDown(layer, args);
@@ -83,9 +82,8 @@ TToolBase* TShot::AddTool(int x, int y) {
     TToolBase* object = nullptr;
     const TToolDescriptor* tool = FindTool(FAddToolID);
     if (tool && tool->Create) {
-        object = static_cast<TToolBase*>(
-            Layers().Insert(Layers().Count(),
-                            tool->Create(DefaultStyle(*tool), Layers(), {at.Left, at.Top})));
+        object = static_cast<TToolBase*>(Layers().Insert(
+            Layers().Count(), tool->Create(DefaultStyle(*tool), Layers(), {at.Left, at.Top})));
         Adopt(object);
     }
     if (object) {
@@ -111,8 +109,9 @@ std::any TShot::DefaultStyle(const TToolDescriptor& tool) const {
 
 TToolBase* TShot::PlaceObject(const TToolDescriptor& tool, const TFloatRect& location) {
     if (!tool.Create) return nullptr;
-    auto* object = static_cast<TToolBase*>(Layers().Insert(
-        Layers().Count(), tool.Create(DefaultStyle(tool), Layers(), {location.Left, location.Top})));
+    auto* object = static_cast<TToolBase*>(
+        Layers().Insert(Layers().Count(),
+                        tool.Create(DefaultStyle(tool), Layers(), {location.Left, location.Top})));
     Adopt(object);
     object->SetLocation(location);
     object->PrepareBitmap();
@@ -275,8 +274,7 @@ bool TShot::CanDeleteSelected() const {
 
 void TShot::DeleteSelected() {
     if (!CanDeleteSelected()) return;
-    if (FSelection->Descriptor().Numbered)
-        RenumberSequences(FSelection->SequenceNumber());
+    if (FSelection->Descriptor().Numbered) RenumberSequences(FSelection->SequenceNumber());
     const int index = FSelection->Index();
     SetSelection(nullptr);
     Layers().Delete(index);

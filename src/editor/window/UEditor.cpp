@@ -282,8 +282,8 @@ void TEditorForm::BuildToolColumn(QWidget* column) {
         if (!tool->InColumn()) continue;
         const QByteArray key = QKeySequence(tool->Key).toString().toLatin1();
         const int row = int(ToolBtn.size());
-        TToolBtn* b =
-            MakeBtn(column, {tool->Glyph, tool->ButtonHint(), key.constData()}, 3, 30 + 33 * row, 30, 27);
+        TToolBtn* b = MakeBtn(column, {tool->Glyph, tool->ButtonHint(), key.constData()}, 3,
+                              30 + 33 * row, 30, 27);
         b->SetGroupIndex(1);
         b->SetAllowAllUp(true);
         b->Tag = int(tool->Kind);

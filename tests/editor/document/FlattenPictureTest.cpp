@@ -1,9 +1,9 @@
 // A document with a few arrows over a 1280x800 shot, flattened and written into the
 // build folder as editor-flattened.png for a look.
 #include "core/UConfiguration.h"
-#include "editor/view/UShot.h"
 #include "editor/tools/arrow/UToolArrow.h"
 #include "editor/tools/cursor/UToolCursor.h"
+#include "editor/view/UShot.h"
 
 #include <QDir>
 #include <QPainter>

@@ -30,7 +30,9 @@ protected:
         Host.Panel = &Panel;
         Host.Defaults = &Config;
     }
-    TArrowStyle Defaults() const { return std::any_cast<TArrowStyle>(ArrowTool().DefaultStyle(Config, nullptr)); }
+    TArrowStyle Defaults() const {
+        return std::any_cast<TArrowStyle>(ArrowTool().DefaultStyle(Config, nullptr));
+    }
     TToolArrow* Add(TFloatPoint p0, TFloatPoint p1) {
         auto* a = Layers.Add<TToolArrow>(Defaults());
         a->FPoints = {p0, p1};

@@ -21,7 +21,8 @@ protected:
     }
     // The default style of T's tool in Config.
     template <class T> typename T::TStyleType DefaultOf() const {
-        return std::any_cast<typename T::TStyleType>(T().Descriptor().DefaultStyle(Config, nullptr));
+        return std::any_cast<typename T::TStyleType>(
+            T().Descriptor().DefaultStyle(Config, nullptr));
     }
     // An object of class T at r with its tool's defaults, rendered.
     template <class T> T* Add(const TFloatRect& r) {

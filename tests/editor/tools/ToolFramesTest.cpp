@@ -6,7 +6,6 @@
 
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
-#include "editor/tools/text/UTextEditor.h"
 #include "editor/tools/blur/UToolBlur.h"
 #include "editor/tools/blur/UToolBlurFrame.h"
 #include "editor/tools/cursor/UToolCursor.h"
@@ -14,6 +13,7 @@
 #include "editor/tools/marker/UToolSequenceFrame.h"
 #include "editor/tools/shape/UToolShape.h"
 #include "editor/tools/shape/UToolShapeFrame.h"
+#include "editor/tools/text/UTextEditor.h"
 #include "editor/tools/text/UToolText.h"
 #include "editor/tools/text/UToolTextFrame.h"
 

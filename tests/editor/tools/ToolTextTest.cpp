@@ -169,7 +169,9 @@ TEST_F(ToolText, TextInAnyScriptKeptByteForByte) {
 
     // Apply To All from a box with a non-Latin font name: the other keeps its words.
     auto* source = Add<TToolText>({0, 200, 100, 250});
-    Host.UserChanges(source, [](TTextStyle& s) { s.Font = {QString::fromUtf8("Шрифт 字体"), {}, 14}; });
+    Host.UserChanges(source, [](TTextStyle& s) {
+        s.Font = {QString::fromUtf8("Шрифт 字体"), {}, 14};
+    });
     source->ApplyToAll();
     EXPECT_EQ(t->FTextData.toUtf8(), utf8);
     EXPECT_EQ(t->FStyle.Font.Name.toUtf8(), QByteArray("Шрифт 字体"));

@@ -3,9 +3,9 @@
 #include "editor/TestTools.h"
 #include "support/TestUtil.h"
 
+#include "editor/tools/cursor/UToolCursor.h"
 #include "editor/view/UShot.h"
 #include "editor/window/UShotInfo.h"
-#include "editor/tools/cursor/UToolCursor.h"
 
 #include <QScrollBar>
 #include <QTest>

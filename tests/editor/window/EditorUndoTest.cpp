@@ -5,11 +5,11 @@
 
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
-#include "editor/tools/text/UTextEditor.h"
 #include "editor/tools/cursor/UToolCursor.h"
 #include "editor/tools/cursor/UToolCursorFrame.h"
 #include "editor/tools/shape/UToolShape.h"
 #include "editor/tools/shape/UToolShapeFrame.h"
+#include "editor/tools/text/UTextEditor.h"
 #include "editor/tools/text/UToolText.h"
 
 #include <QLabel>

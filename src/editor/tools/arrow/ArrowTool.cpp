@@ -27,8 +27,7 @@ std::any DefaultArrow(const TConfiguration& c, const TKeyedSettings*) {
                        c.ArrowToolOpacity, c.ArrowToolStyle,    c.ArrowToolShadow};
 }
 
-void StoreArrow(const std::any& before, const std::any& after, TConfiguration& c,
-                TKeyedSettings*) {
+void StoreArrow(const std::any& before, const std::any& after, TConfiguration& c, TKeyedSettings*) {
     const auto &b = StyleOf<TArrowStyle>(before), &a = StyleOf<TArrowStyle>(after);
     StoreChanged(b.Color, a.Color, c.ArrowToolColor);
     StoreChanged(b.LineSize, a.LineSize, c.ArrowToolLineSize);

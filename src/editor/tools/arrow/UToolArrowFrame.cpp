@@ -2,8 +2,8 @@
 
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
-#include "editor/frames/FrameControls.h"
 #include "editor/drawing/ArrowGeometry.h"
+#include "editor/frames/FrameControls.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,12 +12,12 @@
 
 using namespace framectl;
 
-TToolArrowFrame::TToolArrowFrame(QWidget* panel, TStyleTarget& target)
-    : TToolFrame(panel, target) {
+TToolArrowFrame::TToolArrowFrame(QWidget* panel, TStyleTarget& target) : TToolFrame(panel, target) {
     using S = TArrowStyle;
     QHBoxLayout* row = FrameRow(this);
     clbColor = MakeColorButton(this, QStringLiteral("Color"), TColorBtnStyle::csFill);
-    OnUserChange(clbColor, [this](TColor c) { Change<S>([&](S& s) { s.Color = color32::FromColor(c); }); });
+    OnUserChange(clbColor,
+                 [this](TColor c) { Change<S>([&](S& s) { s.Color = color32::FromColor(c); }); });
     row->addWidget(clbColor, 0, Qt::AlignTop);
 
     QGridLayout* grid = AddSliderGrid(this, row);
@@ -42,7 +42,8 @@ TToolArrowFrame::TToolArrowFrame(QWidget* panel, TStyleTarget& target)
         MakeButton(parent, QStringLiteral("arrow-style2"), QStringLiteral("Style"), 2, false);
     btStyle1->Tag = 1;
     btStyle2->Tag = 2;
-    OnUserPick({btStyle1, btStyle2}, [this](int style) { Change<S>([&](S& s) { s.Style = style; }); });
+    OnUserPick({btStyle1, btStyle2},
+               [this](int style) { Change<S>([&](S& s) { s.Style = style; }); });
     toggles->insertWidget(toggles->count() - 1, btStyle1);
     toggles->insertWidget(toggles->count() - 1, btStyle2);
 

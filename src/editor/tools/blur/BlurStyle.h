@@ -8,7 +8,7 @@
 struct TBlurStyle {
     int Radius = 5; // passes of the kernel (1 to 15; fewer are taken as one)
     TRedactStyle Style = TRedactStyle::rsPixelate;
-    int BlockSize = kDefaultPixelBlock; // kMinPixelBlock..kMaxPixelBlock
+    int BlockSize = kDefaultPixelBlock;       // kMinPixelBlock..kMaxPixelBlock
     TColor32 SolidColor = kDefaultSolidColor; // opaque
     friend bool operator==(const TBlurStyle&, const TBlurStyle&) = default;
 };

@@ -30,7 +30,8 @@ void TToolBlur::SetRedactStyle(TRedactStyle style) {
 }
 
 void TToolBlur::SetBlockSize(int size) {
-    EditStyle([&](TBlurStyle& s) { s.BlockSize = std::clamp(size, kMinPixelBlock, kMaxPixelBlock); });
+    EditStyle(
+        [&](TBlurStyle& s) { s.BlockSize = std::clamp(size, kMinPixelBlock, kMaxPixelBlock); });
 }
 
 void TToolBlur::SetSolidColor(TColor32 color) {

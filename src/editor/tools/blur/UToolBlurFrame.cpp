@@ -15,8 +15,7 @@
 
 using namespace framectl;
 
-TToolBlurFrame::TToolBlurFrame(QWidget* panel, TStyleTarget& target)
-    : TToolFrame(panel, target) {
+TToolBlurFrame::TToolBlurFrame(QWidget* panel, TStyleTarget& target) : TToolFrame(panel, target) {
     using S = TBlurStyle;
     QHBoxLayout* row = FrameRow(this);
     QGridLayout* grid = AddSliderGrid(this, row);

@@ -14,15 +14,14 @@ std::unique_ptr<TToolBase> CreateMarker(const std::any& style, const TLayerColle
 }
 
 std::any DefaultMarker(const TConfiguration& c, const TKeyedSettings*) {
-    return TSequenceStyle{
-        c.SequenceToolBorderColor,
-        c.SequenceToolFillColor,
-        c.SequenceToolBorderSize,
-        c.SequenceToolOpacity,
-        {c.SequenceToolFontName, c.SequenceToolFontStyle, c.SequenceToolFontSize},
-        c.SequenceToolFontColor,
-        c.SequenceToolStyle,
-        c.SequenceToolShadowEnable};
+    return TSequenceStyle{c.SequenceToolBorderColor,
+                          c.SequenceToolFillColor,
+                          c.SequenceToolBorderSize,
+                          c.SequenceToolOpacity,
+                          {c.SequenceToolFontName, c.SequenceToolFontStyle, c.SequenceToolFontSize},
+                          c.SequenceToolFontColor,
+                          c.SequenceToolStyle,
+                          c.SequenceToolShadowEnable};
 }
 
 void StoreMarker(const std::any& before, const std::any& after, TConfiguration& c,

@@ -2,8 +2,8 @@
 
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
-#include "editor/frames/FrameControls.h"
 #include "editor/drawing/ToolFigure.h"
+#include "editor/frames/FrameControls.h"
 #include "editor/tools/marker/SequenceStyle.h"
 
 #include <QGridLayout>
@@ -18,10 +18,12 @@ TToolSequenceFrame::TToolSequenceFrame(QWidget* panel, TStyleTarget& target)
     using S = TSequenceStyle;
     QHBoxLayout* row = FrameRow(this);
     AddBorderAndFillColors(this, row, clbBorderColor, clbFillColor);
-    OnUserChange(clbBorderColor,
-                 [this](TColor c) { Change<S>([&](S& s) { s.BorderColor = color32::FromColor(c); }); });
-    OnUserChange(clbFillColor,
-                 [this](TColor c) { Change<S>([&](S& s) { s.FillColor = color32::FromColor(c); }); });
+    OnUserChange(clbBorderColor, [this](TColor c) {
+        Change<S>([&](S& s) { s.BorderColor = color32::FromColor(c); });
+    });
+    OnUserChange(clbFillColor, [this](TColor c) {
+        Change<S>([&](S& s) { s.FillColor = color32::FromColor(c); });
+    });
 
     QGridLayout* grid = AddSliderGrid(this, row);
     tkBorderSize = AddSliderRow(grid, 0, Label1, QStringLiteral("Border"), 0, 10, lbBorderSize);
@@ -37,7 +39,8 @@ TToolSequenceFrame::TToolSequenceFrame(QWidget* panel, TStyleTarget& target)
     btShadow = AddShadowButton(toggles);
     OnUserToggle(btShadow, [this](bool on) { Change<S>([&](S& s) { s.Shadow = on; }); });
     AddFigureStyleButtons(toggles, btStyle1, btStyle2);
-    OnUserPick({btStyle1, btStyle2}, [this](int style) { Change<S>([&](S& s) { s.Style = style; }); });
+    OnUserPick({btStyle1, btStyle2},
+               [this](int style) { Change<S>([&](S& s) { s.Style = style; }); });
     AddFontButtons(AddButtonRow(this, buttons), btFont, clbFontColor);
     btFont->OnClick = [this](TToolBtn*) { btFontClick(); };
     OnUserChange(clbFontColor, [this](TColor c) { Change<S>([&](S& s) { s.FontColor = c; }); });

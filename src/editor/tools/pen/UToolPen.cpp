@@ -203,7 +203,8 @@ void TToolPen::SetColor(TColor32 color) {
 }
 
 void TToolPen::SetSize(int size) {
-    EditStyle([&](TPenStyle& s) { s.Size = std::clamp(size, TPenStyle::MinSize, TPenStyle::MaxSize); });
+    EditStyle(
+        [&](TPenStyle& s) { s.Size = std::clamp(size, TPenStyle::MinSize, TPenStyle::MaxSize); });
 }
 
 void TToolPen::SetOpacity(int opacity) {

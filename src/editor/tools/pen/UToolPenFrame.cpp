@@ -12,8 +12,7 @@
 
 using namespace framectl;
 
-TToolPenFrame::TToolPenFrame(QWidget* panel, TStyleTarget& target)
-    : TToolFrame(panel, target) {
+TToolPenFrame::TToolPenFrame(QWidget* panel, TStyleTarget& target) : TToolFrame(panel, target) {
     using S = TPenStyle;
     QHBoxLayout* row = FrameRow(this);
     clbColor = MakeColorButton(this, QStringLiteral("Color"), TColorBtnStyle::csFill);

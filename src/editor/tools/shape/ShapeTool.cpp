@@ -16,8 +16,7 @@ std::any DefaultShape(const TConfiguration& c, const TKeyedSettings*) {
                        c.ShapeToolShadowEnable};
 }
 
-void StoreShape(const std::any& before, const std::any& after, TConfiguration& c,
-                TKeyedSettings*) {
+void StoreShape(const std::any& before, const std::any& after, TConfiguration& c, TKeyedSettings*) {
     const auto &b = StyleOf<TShapeStyle>(before), &a = StyleOf<TShapeStyle>(after);
     StoreChanged(b.BorderColor, a.BorderColor, c.ShapeToolBorderColor);
     StoreChanged(b.FillColor, a.FillColor, c.ShapeToolFillColor);

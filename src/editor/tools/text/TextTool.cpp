@@ -5,25 +5,20 @@
 #include "editor/tools/text/UToolTextFrame.h"
 
 namespace {
-std::unique_ptr<TToolBase> CreateText(const std::any& style, const TLayerCollection&,
-                                      TFloatPoint) {
+std::unique_ptr<TToolBase> CreateText(const std::any& style, const TLayerCollection&, TFloatPoint) {
     return std::make_unique<TToolText>(StyleOf<TTextStyle>(style));
 }
 
 std::any DefaultText(const TConfiguration& c, const TKeyedSettings*) {
-    return TTextStyle{c.TextToolBorderColor,
-                      c.TextToolFillColor,
-                      c.TextToolBorderSize,
-                      c.TextToolRadius,
-                      c.TextToolOpacity,
-                      {c.TextToolFontName, c.TextToolFontStyle, c.TextToolFontSize},
-                      c.TextToolFontColor,
-                      c.TextToolPadding,
-                      c.TextToolShadowEnable};
+    return TTextStyle{
+        c.TextToolBorderColor, c.TextToolFillColor,
+        c.TextToolBorderSize,  c.TextToolRadius,
+        c.TextToolOpacity,     {c.TextToolFontName, c.TextToolFontStyle, c.TextToolFontSize},
+        c.TextToolFontColor,   c.TextToolPadding,
+        c.TextToolShadowEnable};
 }
 
-void StoreText(const std::any& before, const std::any& after, TConfiguration& c,
-               TKeyedSettings*) {
+void StoreText(const std::any& before, const std::any& after, TConfiguration& c, TKeyedSettings*) {
     const auto &b = StyleOf<TTextStyle>(before), &a = StyleOf<TTextStyle>(after);
     StoreChanged(b.BorderColor, a.BorderColor, c.TextToolBorderColor);
     StoreChanged(b.FillColor, a.FillColor, c.TextToolFillColor);

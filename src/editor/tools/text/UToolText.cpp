@@ -1,9 +1,9 @@
 #include "editor/tools/text/UToolText.h"
 
-#include "editor/view/ToolHost.h"
 #include "editor/drawing/GPDraw.h"
 #include "editor/drawing/ToolFigure.h"
 #include "editor/tools/text/UTextEditor.h"
+#include "editor/view/ToolHost.h"
 
 #include <algorithm>
 
