@@ -51,7 +51,8 @@ void BM_ArrowPrepareBitmapAndShadow(benchmark::State& state) {
     SetEditorDefaults(config);
     config.ArrowToolLineSize = 20;
     TLayerCollection layers;
-    auto* arrow = layers.Add<TToolArrow>(config);
+    auto* arrow = layers.Add<TToolArrow>(
+        std::any_cast<TArrowStyle>(ArrowTool().DefaultStyle(config, nullptr)));
     arrow->FPoints = {c.Start, c.End};
     arrow->CalculateLocation();
     for (auto _ : state) {

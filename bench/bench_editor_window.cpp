@@ -239,7 +239,8 @@ struct TEditorWindow {
             const double x = 60 + (i % 10) * 376, y = 60 + (i / 10) * 420;
             TToolBase* object = nullptr;
             if (i == 24) {
-                object = shot.AddObject<TToolBlur>(TRedactionDefaults{.Style = TRedactStyle::rsBlur});
+                object = shot.AddObject<TToolBlur>(
+                    TBlurStyle{.Radius = Config.BlurToolRadius, .Style = TRedactStyle::rsBlur});
                 object->SetLocation({x, y, x + 360, y + 240});
             } else if (i % 4 == 0) {
                 auto* arrow = shot.AddObject<TToolArrow>();

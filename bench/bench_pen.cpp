@@ -49,7 +49,7 @@ struct TPenFixture {
             arrow->PrepareBitmap();
         }
         for (int i = 0; i < 10; ++i) {
-            auto* pen = Shot->Layers().Add<TToolPen>(Config, TPenStyle{}, true);
+            auto* pen = Shot->Layers().Add<TToolPen>(TPenStyle{});
             pen->SetPoints(Wave(200 + (i % 2) * 1800, 300 + (i / 2) * 380, 500, i));
             pen->PrepareBitmap();
         }
@@ -76,7 +76,7 @@ void BM_PenMove(benchmark::State& state) {
     const int count = int(state.range(0));
     // Within the shot: a stroke past its edge grows the canvas, a whole repaint each move.
     const std::vector<TFloatPoint> start = Wave(400, 1000, count, 0);
-    auto* pen = f.Shot->Layers().Add<TToolPen>(f.Config, TPenStyle{}, true);
+    auto* pen = f.Shot->Layers().Add<TToolPen>(TPenStyle{});
     f.Shot->FAddToolMode = true;
     f.Shot->FAddToolDragging = true; // no shadow while drawing
     f.Shot->FAddToolObject = pen;

@@ -18,8 +18,11 @@
 
 namespace {
 
-// The blurred areas measured as they always were: the blur style.
-const TRedactionDefaults kBlurStyle{.Style = TRedactStyle::rsBlur};
+// The blurred areas measured as they always were: the blur style with the passes of
+// config.
+TBlurStyle BlurStyle(const TConfiguration& config) {
+    return {.Radius = config.BlurToolRadius, .Style = TRedactStyle::rsBlur};
+}
 
 void EnsureApp() {
     static int argc = 1;
@@ -64,7 +67,7 @@ QString LongText() {
 void BM_BlurPrepareBitmap(benchmark::State& state) {
     TBenchShot s;
     s.Config.BlurToolRadius = int(state.range(0));
-    auto* blur = s.Add<TToolBlur>({1200, 700, 2200, 1300}, kBlurStyle);
+    auto* blur = s.Add<TToolBlur>({1200, 700, 2200, 1300}, BlurStyle(s.Config));
     for (auto _ : state) {
         blur->PrepareBitmap();
         benchmark::DoNotOptimize(blur->Bitmap().Bits());
@@ -89,7 +92,7 @@ void BM_ShotRepaintEveryKind(benchmark::State& state) {
     TBenchShot s;
     for (int i = 0; i < 20; ++i) {
         const double x = 40 + (i % 5) * 300, y = 40 + (i / 5) * 230;
-        s.Add<TToolBlur>({x, y, x + 200, y + 80}, kBlurStyle);
+        s.Add<TToolBlur>({x, y, x + 200, y + 80}, BlurStyle(s.Config));
         s.Add<TToolShape>({x + 20, y + 20, x + 260, y + 160});
         auto* text = s.Add<TToolText>({x + 40, y + 100, x + 280, y + 200});
         text->SetText("Step " + QString::number(i + 1) + ": press the button");

@@ -9,14 +9,15 @@
 #include "core/UConfiguration.h"
 #include "delivery/USendTo.h"
 #include "editor/view/ShotInteraction.h"
-#include "editor/window/UEditor.h"
 #include "editor/view/UShot.h"
+#include "editor/window/UEditor.h"
 
 #include <functional>
 #include <memory>
 #include <utility>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +30,21 @@ namespace {
 void Xdo(const QStringList& args) {
     QProcess::execute(QStringLiteral("xdotool"), args);
     QTest::qWait(60);
+}
+
+// Holds key down on widget as the keyboard does: a press, repeats auto-repeated
+// press pairs, then the release.
+inline void HoldKey(QWidget* widget, Qt::Key key, int repeats) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    for (int i = 0; i < repeats; ++i) {
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(widget, &up);
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(widget, &down);
+    }
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
 }
 
 // The capture and settings of a shot the pipeline would hand the editor: a 640 x 400

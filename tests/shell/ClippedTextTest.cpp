@@ -4,12 +4,9 @@
 #include "shell/ShellTestSupport.h"
 
 #include "controls/TreeView32.h"
-#include "editor/tools/arrow/UToolArrowFrame.h"
-#include "editor/tools/blur/UToolBlurFrame.h"
-#include "editor/tools/cursor/UToolCursorFrame.h"
-#include "editor/tools/marker/UToolSequenceFrame.h"
-#include "editor/tools/shape/UToolShapeFrame.h"
-#include "editor/tools/text/UToolTextFrame.h"
+#include "editor/frames/StyleTarget.h"
+#include "editor/frames/ToolFrame.h"
+#include "editor/tools/ToolDescriptor.h"
 #include "shell/AnnotationPage.h"
 #include "shell/ConnectionTest.h"
 #include "shell/DestinationPages.h"
@@ -60,21 +57,30 @@ void ExpectNoPageClipsItsTexts() {
     }
 }
 
-// The properties frames as the editor's properties panel holds them.
+// A frame's target showing its tool's defaults.
+class TDefaultsTarget : public TStyleTarget {
+public:
+    explicit TDefaultsTarget(const TToolDescriptor& tool) : FTool(tool) {}
+    std::any Style() const override { return FTool.DefaultStyle(Config, nullptr); }
+    void SetStyle(const std::any&, TGesture) override {}
+    void ApplyToAll() override {}
+
+private:
+    const TToolDescriptor& FTool;
+};
+
+// The properties frames as the editor's properties panel holds them, each tool's
+// filled with its defaults.
 void ExpectNoEditorFrameClipsItsTexts() {
+    SetEditorDefaults(Config);
     QFrame panel;
     panel.resize(742, 85);
-    const std::function<TToolFrame*(QWidget*)> frames[] = {
-        [](QWidget* AP) { return new TToolArrowFrame(AP); },
-        [](QWidget* AP) { return new TToolShapeFrame(AP); },
-        [](QWidget* AP) { return new TToolSequenceFrame(AP); },
-        [](QWidget* AP) { return new TToolTextFrame(AP); },
-        [](QWidget* AP) { return new TToolBlurFrame(AP); },
-        [](QWidget* AP) { return new TToolCursorFrame(AP); },
-    };
     panel.show();
-    for (const auto& make : frames) {
-        TToolFrame* frame = make(&panel);
+    for (const TToolDescriptor* tool : ToolDescriptors()) {
+        if (!tool->CreateFrame) continue;
+        TDefaultsTarget target(*tool);
+        TToolFrame* frame = tool->CreateFrame(&panel, target);
+        frame->Fill();
         frame->show();
         const QStringList clipped = ClippedTexts(&panel);
         EXPECT_TRUE(clipped.isEmpty()) << frame->metaObject()->className() << ":\n"

@@ -3,7 +3,6 @@
 #include "core/UConfiguration.h"
 #include "editor/tools/ToolDescriptor.h"
 #include "editor/tools/cursor/UToolCursor.h"
-#include "editor/tools/text/UToolText.h"
 #include "enhance/EdgeEffect.h"
 #include "enhance/UEnhance.h"
 #include "platform/UScreenGrab.h"
@@ -30,7 +29,9 @@ template <class F> void ForEachObject(TLayerCollection& layers, F&& f) {
 
 TShotDocument::TShotDocument(TConfiguration& config)
     : FConfig(config), FBackgroundColor(config.EditorBackgroundColor) {
-    FCursorObj = FLayers.Add<TToolCursor>(FConfig);
+    // The grabbed cursor: one object of each shot; only its shadow is a default.
+    FCursorObj = FLayers.Add<TToolCursor>(
+        std::any_cast<TCursorStyle>(CursorTool().DefaultStyle(config, nullptr)));
     FCursorObj->SetLocation({0, 0, 100, 100});
 }
 
@@ -140,20 +141,22 @@ void TShotDocument::Adopt(TToolBase* object) {
     emit ObjectAdded(object);
 }
 
-TToolBase* TShotDocument::AddObject(const TToolDescriptor& tool, TFloatPoint at) {
+TToolBase* TShotDocument::AddObject(const TToolDescriptor& tool, TFloatPoint at,
+                                    const std::any& style) {
     TToolBase* object = nullptr;
     if (tool.Create) {
         object = static_cast<TToolBase*>(
-            FLayers.Insert(FLayers.Count(), tool.Create(FConfig, FLayers, at)));
+            FLayers.Insert(FLayers.Count(), tool.Create(style, FLayers, at)));
         Adopt(object);
     }
     FCursorObj->BringToFront();
     return object;
 }
 
-TToolBase* TShotDocument::PlaceObject(const TToolDescriptor& tool, const TFloatRect& location) {
+TToolBase* TShotDocument::PlaceObject(const TToolDescriptor& tool, const TFloatRect& location,
+                                      const std::any& style) {
     if (!tool.Create) return nullptr;
-    TToolBase* object = AddObject(tool, {location.Left, location.Top});
+    TToolBase* object = AddObject(tool, {location.Left, location.Top}, style);
     object->SetLocation(location);
     object->PrepareBitmap();
     object->Changed();
@@ -226,8 +229,8 @@ void TShotDocument::ObjectReshaped(TToolBase* object) {
     emit CanvasChanged();
 }
 
-void TShotDocument::SetText(TToolText* text, const QString& words) {
-    text->SetText(words);
+void TShotDocument::SetContent(TToolBase* object, const QString& content) {
+    object->SetContent(content);
 }
 
 int TShotDocument::TopObjectIndex() const {

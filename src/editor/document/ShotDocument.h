@@ -15,6 +15,7 @@
 #include "editor/tools/UToolBase.h"
 #include "gfx/LayerCollection.h"
 
+#include <any>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -25,7 +26,6 @@
 struct TConfiguration;
 struct TToolDescriptor;
 class TToolCursor;
-class TToolText;
 
 class TShotDocument : public QObject {
     Q_OBJECT
@@ -82,17 +82,18 @@ public:
 
     // Creates an object of class T on top (a blurred area goes to the bottom).
     template <class T, class... A> T* AddObject(A&&... args) {
-        T* object = FLayers.Add<T>(FConfig, std::forward<A>(args)...);
+        T* object = FLayers.Add<T>(std::forward<A>(args)...);
         Adopt(object);
         return object;
     }
-    // Creates tool's object at point at on top (a blurred area at the bottom), as it
-    // is before its gesture shapes it; the cursor object comes to the top. Null for a
-    // tool that makes none.
-    TToolBase* AddObject(const TToolDescriptor& tool, TFloatPoint at);
-    // Places a new object of tool at location, rendered (a blurred area at the
-    // bottom). Null for a tool that makes none.
-    TToolBase* PlaceObject(const TToolDescriptor& tool, const TFloatRect& location);
+    // Creates tool's object with style (a value of the tool's style type) at point at
+    // on top (a blurred area at the bottom), as it is before its gesture shapes it;
+    // the cursor object comes to the top. Null for a tool that makes none.
+    TToolBase* AddObject(const TToolDescriptor& tool, TFloatPoint at, const std::any& style);
+    // Places a new object of tool with style at location, rendered (a blurred area at
+    // the bottom). Null for a tool that makes none.
+    TToolBase* PlaceObject(const TToolDescriptor& tool, const TFloatRect& location,
+                           const std::any& style);
     // Takes object out and hands it back with its index; InsertObject puts it back.
     std::unique_ptr<TCustomLayer> RemoveObject(TToolBase* object, int& index);
     void InsertObject(std::unique_ptr<TCustomLayer> object, int index);
@@ -108,7 +109,8 @@ public:
     // The view moved or resized object in place (a drag of its frame): re-renders it
     // as SetGeometry would.
     void ObjectReshaped(TToolBase* object);
-    void SetText(TToolText* text, const QString& words);
+    // The object's content (a text box's words), as its content editing leaves it.
+    void SetContent(TToolBase* object, const QString& content);
 
     // Moves object by command within the z-order; a blurred area stays where it is.
     void Arrange(TToolBase* object, TArrangeCommand command);

@@ -12,10 +12,11 @@
 // The arrow's style, as the object, its frame and the configuration keep it.
 struct TArrowStyle {
     TColor32 Color = 0xFFFF0000;
-    int LineSize = 8;  // pen width in pixels
-    int ArrowSize = 6; // head height and width in pen widths; 0 draws no head
-    int Opacity = 255; // master alpha of the arrow and its shadow
-    int Style = 1;     // 1 plain head, 2 notched head
+    int LineSize = 8;   // pen width in pixels
+    int ArrowSize = 6;  // head height and width in pen widths; 0 draws no head
+    int Opacity = 255;  // master alpha of the arrow and its shadow
+    int Style = 1;      // 1 plain head, 2 notched head
+    bool Shadow = true; // casts a shadow (not drawn by RenderArrow)
     friend bool operator==(const TArrowStyle&, const TArrowStyle&) = default;
 };
 

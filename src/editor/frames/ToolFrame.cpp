@@ -4,7 +4,18 @@
 #include "controls/ToolBtn.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QSlider>
+
+namespace {
+// Serial numbers are never reused, so a gesture never matches one of another frame.
+TGesture NewGesture() {
+    static TGesture last = 0;
+    return ++last;
+}
+} // namespace
+
+TToolFrame::TToolFrame(QWidget* panel, TStyleTarget& target) : TFrame(panel), FTarget(&target) {}
 
 TToolFrame::TToolFrame(QWidget* panel) : TFrame(panel) {}
 
@@ -12,36 +23,70 @@ QString TToolFrame::OpacityText(int position) {
     return QString::number(position * 100 / 255) + QLatin1Char('%');
 }
 
+void TToolFrame::Run(const std::function<void()>& set) {
+    if (Filling()) return;
+    if (!FHeld) FGesture = NewGesture();
+    set();
+}
+
+void TToolFrame::BeginHeld() {
+    if (FHeld) return;
+    FHeld = true;
+    FGesture = NewGesture();
+}
+
+void TToolFrame::EndHeld() {
+    FHeld = false;
+}
+
+bool TToolFrame::eventFilter(QObject* watched, QEvent* event) {
+    // Keys held on a slider: the first press to the release, auto-repeat in between.
+    if (qobject_cast<QSlider*>(watched) &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat()) {
+            if (event->type() == QEvent::KeyPress)
+                BeginHeld();
+            else
+                EndHeld();
+        }
+    }
+    return TFrame::eventFilter(watched, event);
+}
+
 void TToolFrame::OnUserChange(QSlider* slider, std::function<void(int)> set) {
-    connect(slider, &QSlider::valueChanged, this, [this, set = std::move(set)](int value) {
-        if (!Filling()) set(value);
-    });
+    slider->installEventFilter(this);
+    connect(slider, &QSlider::sliderPressed, this, [this] { BeginHeld(); });
+    connect(slider, &QSlider::sliderReleased, this, [this] { EndHeld(); });
+    connect(slider, &QSlider::valueChanged, this,
+            [this, set = std::move(set)](int value) { Run([&] { set(value); }); });
 }
 
 void TToolFrame::OnUserChange(QComboBox* combo, std::function<void(int)> set) {
-    connect(combo, &QComboBox::activated, this, [this, set = std::move(set)](int index) {
-        if (!Filling()) set(index);
-    });
+    connect(combo, &QComboBox::activated, this,
+            [this, set = std::move(set)](int index) { Run([&] { set(index); }); });
 }
 
 void TToolFrame::OnUserChange(TColorBtn* button, std::function<void(TColor)> set) {
     button->OnColorSelected = [this, set = std::move(set)](TColorBtn* sender) {
-        if (!Filling()) set(sender->SelectedColor());
+        Run([&] { set(sender->SelectedColor()); });
     };
 }
 
 void TToolFrame::OnUserToggle(TToolBtn* toggle, std::function<void(bool)> set) {
     toggle->OnClick = [this, set = std::move(set)](TToolBtn* sender) {
-        if (!Filling()) set(sender->Down());
+        Run([&] { set(sender->Down()); });
     };
 }
 
 void TToolFrame::OnUserPick(std::initializer_list<TToolBtn*> buttons,
                             std::function<void(int)> set) {
     for (TToolBtn* button : buttons)
-        button->OnClick = [this, set](TToolBtn* sender) {
-            if (!Filling()) set(sender->Tag);
-        };
+        button->OnClick = [this, set](TToolBtn* sender) { Run([&] { set(sender->Tag); }); };
+}
+
+void TToolFrame::OnApplyToAll(TToolBtn* button) {
+    button->OnClick = [this](TToolBtn*) { ApplyToAll(); };
 }
 
 void ClearPropertiesPanel(QWidget* panel) {

@@ -1,11 +1,17 @@
 #pragma once
-// TToolFrame: the base of every properties frame of the editor. While the frame fills
-// its controls from an object its Tag is 1 (the guard of TFrame, which a colour button
-// inside it also raises while its drop-down opens, Filling()). The OnUser... bindings
-// connect a control to the object's operation and pass nothing on while it is up, so
-// filling never writes back.
+// TToolFrame: the base of every properties frame of the editor. It shows and changes
+// the style of a TStyleTarget. While the frame fills its controls its Tag is 1 (the
+// guard of TFrame, which a colour button inside it also raises while its drop-down
+// opens, Filling()). The OnUser... bindings connect a control to a change of the
+// style and pass nothing on while it is up, so filling never writes back.
+//
+// Each binding also tells which gesture a change belongs to: a slider's drag from
+// press to release, or its keys held from the first press to the release (auto-repeat
+// included), is one gesture; any other change (a click, a pick, a wheel notch, a
+// colour chosen) is one of its own.
 
 #include "controls/Frame.h"
+#include "editor/frames/StyleTarget.h"
 #include "gfx/Color32.h"
 
 #include <functional>
@@ -19,11 +25,13 @@ class TToolBtn;
 class TToolFrame : public TFrame {
     Q_OBJECT
 public:
+    TToolFrame(QWidget* panel, TStyleTarget& target);
+    // A frame that shows no object's style (the guard and the bindings only).
     explicit TToolFrame(QWidget* panel);
 
     bool Filling() const { return Tag == 1; }
-    // A hook run after the back reference is set; nothing in the base.
-    virtual void Init() {}
+    // Sets every control from the target's style under the filling guard.
+    virtual void Fill() {}
 
     // Raises the filling guard for its lifetime.
     class TFillGuard {
@@ -41,6 +49,19 @@ public:
     static QString OpacityText(int position);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The target's style, of the frame's style type S.
+    template <class S> S Style() const { return std::any_cast<S>(FTarget->Style()); }
+    // Sets the style edit makes of the target's current one, as a change of the
+    // gesture on hand.
+    template <class S, class F> void Change(F&& edit) {
+        S style = Style<S>();
+        edit(style);
+        FTarget->SetStyle(style, FGesture);
+    }
+    void ApplyToAll() { FTarget->ApplyToAll(); }
+
     // Each passes what the user chose to set; nothing while the frame is filling.
     void OnUserChange(QSlider* slider, std::function<void(int)> set);
     // A choice the user made in the combo box (by pointer or key): set gets its index.
@@ -50,6 +71,19 @@ protected:
     void OnUserToggle(TToolBtn* toggle, std::function<void(bool)> set);
     // A set of buttons standing for values: set gets the clicked one's Tag.
     void OnUserPick(std::initializer_list<TToolBtn*> buttons, std::function<void(int)> set);
+    // The "Apply To All" button.
+    void OnApplyToAll(TToolBtn* button);
+    // Runs set (which calls Change) as a change of a new gesture unless a held one is
+    // on; nothing while the frame is filling.
+    void Run(const std::function<void()>& set);
+
+private:
+    void BeginHeld();
+    void EndHeld();
+
+    TStyleTarget* FTarget = nullptr;
+    TGesture FGesture = 0; // the gesture of the change on hand
+    bool FHeld = false;    // a slider is held (by the pointer or a key)
 };
 
 // Frees the frame a properties panel shows, if any (the panel holds at most one).

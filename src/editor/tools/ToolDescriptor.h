@@ -5,17 +5,21 @@
 
 #include "gfx/FloatRect.h"
 
+#include <any>
 #include <memory>
 #include <vector>
 
 #include <Qt>
 
 struct TConfiguration;
+class QWidget;
+class TKeyedSettings;
 class TLayerCollection;
 class TShot;
 class TToolBase;
 class TToolFrame;
 class TToolMode;
+class TStyleTarget;
 
 // The tool ids (the editor's tool buttons carry them), 0 for the cursor object. A tool
 // added later picks a free value in its own folder.
@@ -34,7 +38,8 @@ enum class TToolGesture { tgDrag, tgClick };
 
 struct TToolDescriptor {
     TToolKind Kind = TToolKind::tkCursor;
-    const char* Name = "";   // the tool button's hint
+    const char* Name = "";   // the tool's name
+    const char* Hint = "";   // the tool button's hint; empty: the name
     const char* Glyph = "";  // the tool button's picture; empty: not in the tool column
     const char* Cursor = ""; // the view's cursor while the tool is armed
     int CursorHotX = 7, CursorHotY = 7;
@@ -50,10 +55,21 @@ struct TToolDescriptor {
     // Its content is edited after it is drawn, and by a double click (a text box).
     bool EditsContent = false;
 
-    // A new object at bitmap point at, with the configuration's defaults; layers: the
-    // objects already there (for a number).
-    std::unique_ptr<TToolBase> (*Create)(TConfiguration& config, const TLayerCollection& layers,
+    // A new object at bitmap point at with style (a value of the tool's style type, as
+    // DefaultStyle gives it); layers: the objects already there (for a number).
+    std::unique_ptr<TToolBase> (*Create)(const std::any& style, const TLayerCollection& layers,
                                          TFloatPoint at) = nullptr;
+    // The style of a new object: the tool's defaults in the configuration record and the
+    // keyed settings (null: the tool's own defaults).
+    std::any (*DefaultStyle)(const TConfiguration& config,
+                             const TKeyedSettings* settings) = nullptr;
+    // The user changed an object's style from before to after: what the tool keeps of
+    // it as its defaults goes to the record or the keyed settings (null: not kept).
+    void (*StoreDefault)(const std::any& before, const std::any& after, TConfiguration& config,
+                         TKeyedSettings* settings) = nullptr;
+    // The properties frame of an object of the tool, in panel, showing and changing the
+    // style of target.
+    TToolFrame* (*CreateFrame)(QWidget* panel, TStyleTarget& target) = nullptr;
     // Whether the object just drawn out stays.
     bool (*Keeps)(const TFloatRect& location, const std::vector<TFloatPoint>& points) = nullptr;
     // A tool that adds no object but takes the view's input while armed (the crop):
@@ -61,6 +77,7 @@ struct TToolDescriptor {
     std::unique_ptr<TToolMode> (*Mode)(TShot& shot) = nullptr;
 
     bool InColumn() const { return *Glyph != 0; }
+    const char* ButtonHint() const { return *Hint ? Hint : Name; }
 };
 
 // The smallest object the add-tool gesture keeps, in location units.

@@ -1,6 +1,5 @@
 #include "editor/tools/UToolBase.h"
 
-#include "editor/frames/ToolFrame.h"
 #include "editor/view/ToolHost.h"
 #include "enhance/BlurBitmap.h"
 #include "gfx/LayerCollection.h"
@@ -8,7 +7,9 @@
 
 #include <typeinfo>
 
-TToolBase::TToolBase(TConfiguration& config) : FConfig(config) {
+#include <QObject>
+
+TToolBase::TToolBase() {
     Bitmap().SetDrawMode(TDrawMode::dmBlend);
     FShadow.SetDrawMode(TDrawMode::dmBlend);
     SetMouseEvents(true);
@@ -61,73 +62,23 @@ void TToolBase::DrawOutMove(const TFloatRect& dragRect, TFloatPoint to) {
     Changed();
 }
 
-void TToolBase::ShowProp() {
-    if (const TToolHost* host = GetHost()) ClearPropertiesPanel(host->PropertiesPanel());
-}
-
-void TToolBase::ShowFrame(TToolFrame* frame) {
-    FProp = frame;
-    frame->Init();
-    if (const TToolHost* host = GetHost()) frame->setParent(host->PropertiesPanel());
-}
-
-void TToolBase::PropShown() const {
-    if (!FProp) return;
-    FProp->show();
-    FProp->repaint();
-}
-
-void TToolBase::SetShadowEnable(bool on) {
-    if (on != FShadowEnable) {
-        std::unique_ptr<TToolBase> before = GetHost() ? StyleSnapshot() : nullptr;
-        Changed(); // the old shadow
-        FShadowEnable = on;
-        // The picture does not depend on the flag: only the shadow is rebuilt.
-        if (on && !GetIgnoreShadow()) PrepareShadow();
-        Changed();
-        if (before) ReportStyleChange(std::move(before), &FShadowEnable);
-    }
-    if (bool* stored = ShadowDefault()) *stored = on;
-}
-
-void TToolBase::CopyStyleTo(TToolBase& other) const {
-    other.FShadowEnable = FShadowEnable;
-}
-
-void TToolBase::ApplyToAll() {
-    TLayerCollection* layers = LayerCollection();
-    if (!layers) return;
-    std::vector<TStyleChange> changes;
-    for (int i = 0; i < layers->Count(); ++i) {
-        auto* other = dynamic_cast<TToolBase*>(layers->Items(i));
-        if (!other || other == this || typeid(*other) != typeid(*this)) continue;
-        changes.push_back({other, other->StyleSnapshot()});
-        other->Rerender([&] { CopyStyleTo(*other); });
-    }
-    TToolHost* host = GetHost();
-    if (host && !changes.empty()) host->StyleChanged(std::move(changes), ApplyToAllProperty);
-}
-
-std::unique_ptr<TToolBase> TToolBase::StyleSnapshot() const {
-    std::unique_ptr<TToolBase> copy = CreateLike();
-    CopyStyleTo(*copy);
-    return copy;
-}
-
-void TToolBase::RestoreStyle(const TToolBase& snapshot) {
-    Rerender([&] { snapshot.CopyStyleTo(*this); });
+void TToolBase::StyleApplied() {
     // Sizes may have changed the object's reach (arrow heads, markers, cursors).
     if (TToolHost* host = GetHost()) host->UpdateSelLayer();
 }
 
-void TToolBase::ReportStyleChange(std::unique_ptr<TToolBase> before, const void* property) {
-    TToolHost* host = GetHost();
-    if (!host) return;
+std::vector<TStyleChange> TToolBase::ApplyToAll() {
     std::vector<TStyleChange> changes;
-    changes.push_back({this, std::move(before)});
-    // The field's place in the object names the property within its class.
-    const auto offset = static_cast<const char*>(property) - reinterpret_cast<const char*>(this);
-    host->StyleChanged(std::move(changes), int(offset));
+    TLayerCollection* layers = LayerCollection();
+    if (!layers) return changes;
+    const std::any style = StyleValue();
+    for (int i = 0; i < layers->Count(); ++i) {
+        auto* other = dynamic_cast<TToolBase*>(layers->Items(i));
+        if (!other || other == this || typeid(*other) != typeid(*this)) continue;
+        std::any before = other->StyleValue();
+        if (other->SetStyleValue(style)) changes.push_back({other, std::move(before), style});
+    }
+    return changes;
 }
 
 TRect TToolBase::ShadowRect() const {

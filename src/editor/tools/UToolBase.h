@@ -4,34 +4,31 @@
 // its shadow (FShadow); the view only blends these two when it paints, so zoom and
 // scroll never re-render an object.
 //
-// Subclasses render in PrepareBitmap (base first: size and clear), finish with
-// PrepareShadow unless GetIgnoreShadow(), and show their properties frame in
-// ShowProp (base first: the previous frame goes). Every style change goes through
-// one named operation (ChangeStyle, SetShadowEnable, ApplyToAll) that writes the
-// object, re-renders it and, where the tool has one, stores the tool's default in
-// the configuration record the object was made with. Each of them also tells the
-// view (TToolHost::StyleChanged) with the style as it was, taken by StyleSnapshot,
-// so the change can become one step of an undo history; RestoreStyle puts such a
-// snapshot back without touching the defaults.
+// Subclasses render in PrepareBitmap (base first: size and clear) and finish with
+// PrepareShadow unless GetIgnoreShadow(). Each tool keeps its style as one value of
+// its own type (TStyledTool below); the view, its frames and the undo history pass
+// that value around type-erased (StyleValue / SetStyleValue). An object shows no
+// widget and knows no settings: the editor's view builds its frame and keeps the
+// tool's defaults.
 
 #include "editor/tools/ToolDescriptor.h"
 #include "gfx/BitmapLayer.h"
 
+#include <any>
 #include <memory>
 #include <vector>
 
-struct TConfiguration;
-class TToolFrame;
+#include <QString>
+
 class TToolHost;
+struct TStyleChange;
 
 class TToolBase : public TBitmapLayer {
 public:
     // The pixels the shadow bitmap extends beyond the object's on every side.
     static constexpr int ShadowMargin = 5;
-    // The property reported for "Apply To All" (never merged with other changes).
-    static constexpr int ApplyToAllProperty = -1;
 
-    explicit TToolBase(TConfiguration& config);
+    TToolBase();
     ~TToolBase() override;
 
     // The tool the object belongs to.
@@ -41,8 +38,12 @@ public:
     virtual void PrepareBitmap();
     // Re-renders FShadow from Bitmap: the silhouette in the shadow colour, blurred.
     virtual void PrepareShadow();
-    // Shows the object's properties frame in the view's properties panel.
-    virtual void ShowProp();
+
+    // The style as a value of the tool's own style type.
+    virtual std::any StyleValue() const = 0;
+    // Sets the style from a value of the tool's style type and re-renders; false when
+    // nothing changed (or the value is of another type).
+    virtual bool SetStyleValue(const std::any& style) = 0;
 
     // Objects drawn from points (FPoints) derive their location from them.
     virtual void CalculateLocation() {}
@@ -55,8 +56,11 @@ public:
     // The gesture ended: objects that drew a quicker picture meanwhile make their own.
     virtual void EndDrawOut() {}
     // Opens the editing of the object's content (a text box's words); nothing for
-    // objects without one.
+    // objects without one (Descriptor().EditsContent).
     virtual void EditContent() {}
+    // The content EditContent edits, as a value, and setting it back (re-rendered).
+    virtual QString Content() const { return {}; }
+    virtual void SetContent(const QString& content) { (void)content; }
     // The numbered marker's number (0 for other objects).
     virtual int SequenceNumber() const { return 0; }
     virtual void SetSequenceNumber(int number) { (void)number; }
@@ -64,26 +68,18 @@ public:
     // The view that holds the object (none outside a view).
     TToolHost* GetHost() const;
     bool GetIgnoreShadow() const;
-    TConfiguration& Config() const { return FConfig; }
 
-    // Switches the shadow on or off, re-renders and stores the tool's default.
-    void SetShadowEnable(bool on);
-    // Copies the style (and the shadow flag, where the tool has one) to every other
-    // object of the same class in the collection and re-renders each; content and
-    // position stay. Defaults are not touched.
-    void ApplyToAll();
-
-    // A detached object of the same class holding this object's style (not its
-    // content or place): what the undo history keeps.
-    std::unique_ptr<TToolBase> StyleSnapshot() const;
-    // Puts back the style of a snapshot and re-renders; the defaults stay.
-    void RestoreStyle(const TToolBase& snapshot);
+    // Copies the style to every other object of the same class in the collection and
+    // re-renders each; content and position stay. Returns what changed.
+    std::vector<TStyleChange> ApplyToAll();
 
     void Paint(Bitmap32& buffer, const TRect& clip) override;
     std::optional<TRect> PaintBounds() const override;
     // The viewport rectangle the shadow is painted into.
     TRect ShadowRect() const;
 
+    // Whether the shadow is painted; tools with a shadow keep it in their style
+    // value, and setting the style sets it.
     bool FShadowEnable = true;
     TColor32 FShadowColor = 0xFF000000;
     int FShadowOffset = 1;
@@ -91,26 +87,8 @@ public:
     bool FAllowResize = true;
     Bitmap32 FShadow;
     std::vector<TFloatPoint> FPoints;
-    TToolFrame* FProp = nullptr; // owned by the properties panel
 
 protected:
-    // A new detached object of the same class, with the configuration's defaults.
-    virtual std::unique_ptr<TToolBase> CreateLike() const = 0;
-
-    // Writes a style field, re-renders, reports the change, and stores the value as
-    // the tool's default (configDefault may be null).
-    template <class T, class U> void ChangeStyle(T& field, const U& value, T* configDefault) {
-        if (!(field == value)) ChangingStyle(&field, [&] { field = value; });
-        if (configDefault) *configDefault = field;
-    }
-    // Runs write (which sets style fields), re-renders and reports the change to the
-    // host. property: the field that stands for the property changed; consecutive
-    // changes of one property of one object may be taken as one.
-    template <class F> void ChangingStyle(const void* property, F&& write) {
-        std::unique_ptr<TToolBase> before = GetHost() ? StyleSnapshot() : nullptr;
-        Rerender(write);
-        if (before) ReportStyleChange(std::move(before), property);
-    }
     // Runs write (which sets fields) and re-renders, repainting the old and the new
     // picture.
     template <class F> void Rerender(F&& write) {
@@ -119,24 +97,64 @@ protected:
         PrepareBitmap();
         Changed();
     }
-    // The tool's default for the shadow flag in the configuration, or null.
-    virtual bool* ShadowDefault() { return nullptr; }
-    // Copies the style fields (not content or position) to other, of the same class.
-    virtual void CopyStyleTo(TToolBase& other) const;
-    // Puts frame into the panel by the frame protocol (FProp, Init, parent); the
-    // subclass then fills it under the guard and calls PropShown().
-    void ShowFrame(TToolFrame* frame);
-    void PropShown() const;
-
-private:
-    void ReportStyleChange(std::unique_ptr<TToolBase> before, const void* property);
-
-    TConfiguration& FConfig;
+    // After a style change: the selection frame follows the object's reach.
+    void StyleApplied();
 };
 
-// A style change of one object for the undo history: the object and a snapshot of
-// its style before the change.
+// One object's style change: the values before and after.
 struct TStyleChange {
-    TToolBase* Object;
-    std::unique_ptr<TToolBase> Before;
+    TToolBase* Object = nullptr;
+    std::any Before, After;
+};
+
+// The base of a tool whose style is the value type S (with operator==; a member
+// bool Shadow where the tool has a shadow). SetStyle is the one way the style
+// changes; the Set... operations of a tool build a new value and call it.
+template <class S> class TStyledTool : public TToolBase {
+public:
+    using TStyleType = S;
+    static constexpr bool HasShadow = requires(S s) { s.Shadow = true; };
+
+    explicit TStyledTool(const S& style) : FStyle(style) { SyncShadow(); }
+
+    const S& Style() const { return FStyle; }
+    // Writes the style and re-renders; false when it was already so.
+    bool SetStyle(const S& style) {
+        if (style == FStyle) return false;
+        Rerender([&] {
+            const S before = FStyle;
+            FStyle = style;
+            SyncShadow();
+            StyleWritten(before);
+        });
+        StyleApplied();
+        return true;
+    }
+    void SetShadowEnable(bool on) requires HasShadow {
+        EditStyle([on](S& s) { s.Shadow = on; });
+    }
+
+    std::any StyleValue() const override { return FStyle; }
+    bool SetStyleValue(const std::any& style) override {
+        const S* s = std::any_cast<S>(&style);
+        return s && SetStyle(*s);
+    }
+
+    S FStyle;
+
+protected:
+    // Within SetStyle, after the style was written and before the re-render: a tool
+    // whose geometry depends on the style updates it here.
+    virtual void StyleWritten(const S& before) { (void)before; }
+    // Sets the style edit makes of the current one.
+    template <class F> void EditStyle(F&& edit) {
+        S s = FStyle;
+        edit(s);
+        SetStyle(s);
+    }
+
+private:
+    void SyncShadow() {
+        if constexpr (HasShadow) FShadowEnable = FStyle.Shadow;
+    }
 };

@@ -8,7 +8,6 @@
 #include <QString>
 
 class QWidget;
-class TKeyedSettings;
 
 class TToolHost {
 public:
@@ -21,22 +20,10 @@ public:
     virtual const Bitmap32& ShotBitmap() const = 0;
     // Re-fits the selection frame to the selected object.
     virtual void UpdateSelLayer() = 0;
-    // The defaults of the tools the configuration record has no room for, read and
-    // kept by the editor's window; null: the tools' own defaults, not kept.
-    virtual TKeyedSettings* ToolSettings() const { return nullptr; }
-
-    // The user changed the style of one object in its frame, or "Apply To All" the
-    // style of the objects it reached; each change holds the style before. property
-    // names the property of a single object's change (consecutive changes of it are
-    // one step), or is TToolBase::ApplyToAllProperty.
-    virtual void StyleChanged(std::vector<TStyleChange> changes, int property) {
-        (void)changes;
-        (void)property;
-    }
-    // The user edited the words of a text box in the text editor; before: the words
-    // when the editor opened.
-    virtual void TextEdited(TToolBase* text, const QString& before) {
-        (void)text;
+    // The user edited the content of an object (a text box's words in the text
+    // editor); before: the content when the editing opened.
+    virtual void TextEdited(TToolBase* object, const QString& before) {
+        (void)object;
         (void)before;
     }
 };

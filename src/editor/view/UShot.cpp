@@ -3,6 +3,7 @@
 #include "core/UConfiguration.h"
 #include "editor/frames/ToolFrame.h"
 #include "editor/tools/cursor/UToolCursor.h"
+#include "editor/view/SelectionStyle.h"
 #include "editor/window/UShotInfo.h"
 #include "platform/CursorTable.h"
 
@@ -41,6 +42,7 @@ TShot::TShot(QWidget* parent, QWidget* panelProp, TConfiguration& config)
     FSelLayer->SetMouseEvents(false);
     FSelLayer->OnUserChange = [this](TRubberbandLayer*) { SelLayerUserChange(); };
 
+    FStyleTarget = std::make_unique<TSelectionStyle>(*this);
     Adopt(CursorObj());
     ConnectDocument();
 }
@@ -56,10 +58,8 @@ void TShot::ConnectDocument() {
     connect(d, &TShotDocument::ShotChanged, this, &TShot::BitmapChanged);
     connect(d, &TShotDocument::Repaint, View(), qOverload<>(&TImageView::Changed));
     connect(d, &TShotDocument::Restored, this, [this](TToolBase* object) {
-        if (object && object == FSelection)
-            object->ShowProp(); // the frame shows the style put back
-        else if (!object && !FSelection)
-            ShowProp();
+        // The frame shows the style put back.
+        if ((object && object == FSelection) || (!object && !FSelection)) ShowProp();
     });
 }
 
@@ -85,7 +85,7 @@ TToolBase* TShot::AddTool(int x, int y) {
     const TFloatRect at{double(x), double(y), double(x), double(y)};
     TToolBase* object = nullptr;
     if (const TToolDescriptor* tool = FindTool(FAddToolID))
-        object = FDocument->AddObject(*tool, {at.Left, at.Top});
+        object = FDocument->AddObject(*tool, {at.Left, at.Top}, DefaultStyle(*tool));
     else
         CursorObj()->BringToFront();
     if (object) {
@@ -100,8 +100,16 @@ TToolBase* TShot::AddTool(int x, int y) {
     return object;
 }
 
+TStyleTarget& TShot::SelectionStyle() const {
+    return *FStyleTarget;
+}
+
+std::any TShot::DefaultStyle(const TToolDescriptor& tool) const {
+    return tool.DefaultStyle ? tool.DefaultStyle(FConfig, FToolSettings) : std::any();
+}
+
 TToolBase* TShot::PlaceObject(const TToolDescriptor& tool, const TFloatRect& location) {
-    TToolBase* object = FDocument->PlaceObject(tool, location);
+    TToolBase* object = FDocument->PlaceObject(tool, location, DefaultStyle(tool));
     if (object && FSelLayer->Visible()) FSelLayer->BringToFront();
     return object;
 }
@@ -140,7 +148,7 @@ void TShot::SetSelection(TToolBase* value) {
         else
             FSelLayer->SetHandles(rhCenter | rhFrame);
         FSelection = value;
-        value->ShowProp();
+        ShowProp();
     } else {
         FSelLayer->SetVisible(false);
         FSelLayer->SetChildLayer(nullptr);
@@ -156,7 +164,16 @@ void TShot::UpdateSelLayer() {
 
 void TShot::ShowProp() {
     ClearPropertiesPanel(FPanelProp);
-    if (OnShowProp) OnShowProp(this);
+    if (!FSelection) {
+        if (OnShowProp) OnShowProp(this);
+        return;
+    }
+    const TToolDescriptor& tool = FSelection->Descriptor();
+    if (!tool.CreateFrame || !FPanelProp) return;
+    TToolFrame* frame = tool.CreateFrame(FPanelProp, *FStyleTarget);
+    frame->Fill();
+    frame->show();
+    frame->repaint();
 }
 
 bool TShot::CanDeleteSelected() const {
@@ -205,8 +222,8 @@ void TShot::ArrangeSelection(TArrangeCommand command) {
     if (FSelection) FDocument->Arrange(FSelection, command);
 }
 
-void TShot::StyleChanged(std::vector<TStyleChange> changes, int property) {
-    if (OnStyleChanged) OnStyleChanged(std::move(changes), property);
+void TShot::StyleChanged(std::vector<TStyleChange> changes, TGesture gesture) {
+    if (OnStyleChanged) OnStyleChanged(std::move(changes), gesture);
 }
 
 void TShot::TextEdited(TToolBase* text, const QString& before) {

@@ -10,6 +10,7 @@
 // no globals. Its document operations below are forwards to the document.
 
 #include "editor/document/ShotDocument.h"
+#include "editor/frames/StyleTarget.h"
 #include "editor/view/ToolHost.h"
 #include "editor/view/USelLayer.h"
 #include "gfx/ScrollImageView.h"
@@ -23,6 +24,7 @@ class QUndoCommand;
 struct TConfiguration;
 class TShotInfoFrame;
 class TToolCursor;
+class TSelectionStyle;
 
 class TShot : public TScrollImageView, public TToolHost {
     Q_OBJECT
@@ -34,9 +36,8 @@ public:
     static constexpr TColor32 BorderColor = 0xFF4A4A4A;
     static constexpr int ShotOverSize = 20;
 
-    // panelProp: the editor's properties panel; config: the record the view and its
-    // document's objects read their defaults from and write them to. The view makes
-    // and keeps its document.
+    // panelProp: the editor's properties panel; config: the record the view reads the
+    // tools' defaults from and writes them to. The view makes and keeps its document.
     TShot(QWidget* parent, QWidget* panelProp, TConfiguration& config);
     ~TShot() override;
 
@@ -76,10 +77,17 @@ public:
     TColor BackgroundColor() const { return FDocument->BackgroundColor(); }
     void SetBackgroundColor(TColor color) { FDocument->SetBackgroundColor(color); }
 
-    // Creates an object of class T on top (a blurred area goes to the bottom).
+    // Creates an object of class T from args (none: its tool's default style) on top
+    // (a blurred area goes to the bottom).
     template <class T, class... A> T* AddObject(A&&... args) {
-        return FDocument->AddObject<T>(std::forward<A>(args)...);
+        if constexpr (sizeof...(A) == 0)
+            return FDocument->AddObject<T>(
+                std::any_cast<typename T::TStyleType>(DefaultStyle(T().Descriptor())));
+        else
+            return FDocument->AddObject<T>(std::forward<A>(args)...);
     }
+    // The style a new object of tool starts with: the tool's defaults.
+    std::any DefaultStyle(const TToolDescriptor& tool) const;
 
     // Creates the object of FAddToolID at bitmap point (x, y), as a press of the
     // add-tool gesture does: a zero-size object there (an arrow with both points on
@@ -99,7 +107,8 @@ public:
     TToolBase* Selection() const { return FSelection; }
     void SetSelection(TToolBase* value);
     void UpdateSelLayer() override;
-    // Puts the shot's own frame into the panel (OnShowProp builds it).
+    // Puts the selection's frame, built by its tool, into the panel; without a
+    // selection the shot's own frame (OnShowProp builds it).
     void ShowProp();
     bool CanDeleteSelected() const;
     void DeleteSelected();
@@ -117,13 +126,17 @@ public:
 
     // The tools' defaults beyond the record (may be null); the caller keeps them.
     void SetToolSettings(TKeyedSettings* settings) { FToolSettings = settings; }
+    // What the selection's frame changes (the selection's style).
+    TStyleTarget& SelectionStyle() const;
 
     // TToolHost
     QWidget* PropertiesPanel() const override { return FPanelProp; }
     bool IgnoresShadowOf(const TToolBase* object) const override;
     const Bitmap32& ShotBitmap() const override;
-    TKeyedSettings* ToolSettings() const override { return FToolSettings; }
-    void StyleChanged(std::vector<TStyleChange> changes, int property) override;
+    TKeyedSettings* ToolSettings() const { return FToolSettings; }
+    // The user changed objects' styles (TSelectionStyle); gesture: the frame's gesture
+    // they belong to, 0 for "Apply To All".
+    void StyleChanged(std::vector<TStyleChange> changes, TGesture gesture);
     void TextEdited(TToolBase* text, const QString& before) override;
 
     // The add-tool gesture's state (driven by the view's interaction).
@@ -138,7 +151,7 @@ public:
     TCustomLayer::TLayerMouseEvent OnLayerMouseDown;
     std::function<void(TShot* sender)> OnAddToolEnd;
     // The user changed objects' styles or a text's words (for the undo history).
-    std::function<void(std::vector<TStyleChange>&& changes, int property)> OnStyleChanged;
+    std::function<void(std::vector<TStyleChange>&& changes, TGesture gesture)> OnStyleChanged;
     std::function<void(TToolBase* text, const QString& before)> OnTextEdited;
     // A change a tool made to the document, already done, for the undo history.
     std::function<void(std::unique_ptr<QUndoCommand> command)> OnCommand;
@@ -158,6 +171,7 @@ private:
     TConfiguration& FConfig;
     std::unique_ptr<TShotDocument> FDocument;
     TKeyedSettings* FToolSettings = nullptr;
+    std::unique_ptr<TSelectionStyle> FStyleTarget;
     QWidget* FPanelProp;
     TShotInfoFrame* FShotInfoFrame;
     TSelLayer* FSelLayer;

@@ -4,9 +4,9 @@
 #include "core/KeyedSettings.h"
 #include "delivery/USendTo.h"
 #include "editor/document/EditorUndo.h"
+#include "editor/document/commands/StyleCommand.h"
 #include "editor/tools/ToolDescriptor.h"
 #include "editor/tools/cursor/UToolCursor.h"
-#include "editor/tools/text/UToolText.h"
 #include "editor/view/ShotInteraction.h"
 #include "editor/view/UShot.h"
 #include "editor/window/ShotText.h"
@@ -281,8 +281,8 @@ void TEditorForm::BuildToolColumn(QWidget* column) {
         if (!tool->InColumn()) continue;
         const QByteArray key = QKeySequence(tool->Key).toString().toLatin1();
         const int row = int(ToolBtn.size());
-        TToolBtn* b =
-            MakeBtn(column, {tool->Glyph, tool->Name, key.constData()}, 3, 30 + 33 * row, 30, 27);
+        TToolBtn* b = MakeBtn(column, {tool->Glyph, tool->ButtonHint(), key.constData()}, 3,
+                              30 + 33 * row, 30, 27);
         b->SetGroupIndex(1);
         b->SetAllowAllUp(true);
         b->Tag = int(tool->Kind);
@@ -477,11 +477,11 @@ void TEditorForm::ConnectHistory() {
             FUndo->push(
                 new TArrangeObjectCommand(FShot->Document(), object, before, object->Index()));
     };
-    FShot->OnStyleChanged = [this](std::vector<TStyleChange>&& changes, int property) {
-        FUndo->push(new TStyleCommand(FShot->Document(), std::move(changes), property));
+    FShot->OnStyleChanged = [this](std::vector<TStyleChange>&& changes, TGesture gesture) {
+        FUndo->push(new TStyleCommand(FShot->Document(), std::move(changes), gesture));
     };
-    FShot->OnTextEdited = [this](TToolBase* text, const QString& before) {
-        FUndo->push(new TTextCommand(FShot->Document(), static_cast<TToolText*>(text), before));
+    FShot->OnTextEdited = [this](TToolBase* object, const QString& before) {
+        FUndo->push(new TTextCommand(FShot->Document(), object, before));
     };
     FShot->OnCommand = [this](std::unique_ptr<QUndoCommand> command) {
         FUndo->push(command.release());

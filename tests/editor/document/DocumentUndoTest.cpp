@@ -92,7 +92,7 @@ public: // for the table's changes
             QObject::connect(&Doc, signal, [this] { ++Notices; });
     }
     TTestTool* Add(TToolKind kind, const TFloatRect& r) {
-        auto* t = Doc.AddObject<TTestTool>(kind);
+        auto* t = Doc.AddObject<TTestTool>(Config, kind);
         t->SetLocation(r);
         t->PrepareBitmap();
         return t;
@@ -130,8 +130,9 @@ TEST_F(DocumentUndo, EveryChangeUndoesAndRedoesTheWholeDocument) {
     } cases[] = {
         {"add",
          [](DocumentUndo& f) {
-             TToolBase* o =
-                 f.Doc.PlaceObject(*FindTool(int(TToolKind::tkShape)), {-30, 10, 10, 40});
+             const TToolDescriptor& shape = *FindTool(int(TToolKind::tkShape));
+             TToolBase* o = f.Doc.PlaceObject(shape, {-30, 10, 10, 40},
+                                              shape.DefaultStyle(f.Config, nullptr));
              f.Doc.History().push(new TAddObjectCommand(f.Doc, o));
          },
          [](DocumentUndo& f, const TDocumentState& before) {
@@ -178,7 +179,7 @@ TEST_F(DocumentUndo, EveryChangeUndoesAndRedoesTheWholeDocument) {
          }},
         {"edit a text",
          [](DocumentUndo& f) {
-             f.Doc.SetText(f.Text, QStringLiteral("after"));
+             f.Doc.SetContent(f.Text, QStringLiteral("after"));
              f.Doc.History().push(new TTextCommand(f.Doc, f.Text, QStringLiteral("before")));
          },
          [](DocumentUndo& f, const TDocumentState&) {

@@ -28,9 +28,13 @@ protected:
         Layers.SetOwner(&Host);
         Panel.resize(800, 85);
         Host.Panel = &Panel;
+        Host.Defaults = &Config;
+    }
+    TArrowStyle Defaults() const {
+        return std::any_cast<TArrowStyle>(ArrowTool().DefaultStyle(Config, nullptr));
     }
     TToolArrow* Add(TFloatPoint p0, TFloatPoint p1) {
-        auto* a = Layers.Add<TToolArrow>(Config);
+        auto* a = Layers.Add<TToolArrow>(Defaults());
         a->FPoints = {p0, p1};
         a->CalculateLocation();
         a->PrepareBitmap();
@@ -44,8 +48,7 @@ protected:
         return buffer;
     }
     TToolArrowFrame* ShownFrame(TToolArrow* a) {
-        a->ShowProp();
-        return qobject_cast<TToolArrowFrame*>(a->FProp);
+        return qobject_cast<TToolArrowFrame*>(Host.ShowFrame(a));
     }
 
     TConfiguration Config;
@@ -67,8 +70,8 @@ TEST_F(ToolArrow, StartsFromTheConfigurationDefaults) {
     Config.ArrowToolOpacity = 200;
     Config.ArrowToolStyle = 2;
     Config.ArrowToolShadow = false;
-    auto* a = Layers.Add<TToolArrow>(Config);
-    EXPECT_EQ(a->Style(), (TArrowStyle{0xFF00FF00, 12, 3, 200, 2}));
+    auto* a = Layers.Add<TToolArrow>(Defaults());
+    EXPECT_EQ(a->Style(), (TArrowStyle{0xFF00FF00, 12, 3, 200, 2, false}));
     EXPECT_FALSE(a->FShadowEnable);
     EXPECT_TRUE(a->AlphaHit());
     EXPECT_EQ(a->Kind(), TToolKind::tkArrow);
@@ -151,40 +154,42 @@ TEST_F(ToolArrow, HitOnlyOnPaintedPixels) {
 
 TEST_F(ToolArrow, StyleChangesRenderAndBecomeTheDefaults) {
     TToolArrow* a = Add({100, 100}, {300, 100});
+    const TArrowStyle before = a->Style();
     a->SetArrowSize(0);
     EXPECT_EQ(Painted().Pixel(260, 85), 0u); // no head
-    EXPECT_EQ(Config.ArrowToolArrowSize, 0);
     a->SetArrowSize(15);
-    a->SetStyle(2);
-    EXPECT_EQ(Config.ArrowToolStyle, 2);
+    a->SetHeadStyle(2);
     // Head 120 px long, notch tip 40 px behind the base: the notch is empty.
     Bitmap32 b = Painted();
     EXPECT_EQ(b.Pixel(195, 70), 0u);
     EXPECT_EQ(b.Pixel(240, 90), 0xFFFF0000u);
-    a->SetStyle(1);
+    a->SetHeadStyle(1);
     EXPECT_EQ(Painted().Pixel(195, 70), 0xFFFF0000u);
+    // The object keeps no defaults: its tool stores what the user changed.
     a->SetColor(0xFF0000FF);
     a->SetLineSize(3);
     a->SetOpacity(99);
     a->SetShadowEnable(false);
+    EXPECT_EQ(Config.ArrowToolColor, 0xFFFF0000u);
+    ArrowTool().StoreDefault(before, a->Style(), Config, nullptr);
     EXPECT_EQ(Config.ArrowToolColor, 0xFF0000FFu);
     EXPECT_EQ(Config.ArrowToolLineSize, 3);
     EXPECT_EQ(Config.ArrowToolOpacity, 99);
     EXPECT_FALSE(Config.ArrowToolShadow);
     // A new arrow starts from what was used last.
-    EXPECT_EQ(Layers.Add<TToolArrow>(Config)->Style(), a->Style());
+    EXPECT_EQ(Defaults(), a->Style());
 }
 
 TEST_F(ToolArrow, ApplyToAllCopiesStyleNotPoints) {
     TToolArrow* a = Add({10, 10}, {100, 10});
     TToolArrow* b = Add({10, 50}, {100, 90});
     TToolArrow* c = Add({200, 50}, {150, 90});
-    a->FColor = 0xFF00FF00;
-    a->FLineSize = 3;
-    a->FArrowSize = 9;
-    a->FOpacity = 77;
-    a->FStyle = 2;
-    a->FShadowEnable = false;
+    a->FStyle.Color = 0xFF00FF00;
+    a->FStyle.LineSize = 3;
+    a->FStyle.ArrowSize = 9;
+    a->FStyle.Opacity = 77;
+    a->FStyle.Style = 2;
+    a->FStyle.Shadow = false;
     a->ApplyToAll();
     for (TToolArrow* other : {b, c}) {
         EXPECT_EQ(other->Style(), a->Style());
@@ -204,7 +209,6 @@ TEST_F(ToolArrow, FrameFillsWithoutWritingBack) {
     TToolArrowFrame* f = ShownFrame(a);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->parentWidget(), &Panel);
-    EXPECT_EQ(f->FArrow, a);
     EXPECT_EQ(f->Tag, 0);
     EXPECT_EQ(f->clbColor->SelectedColor(), 0x0000FFu); // TColor: red in the low byte
     EXPECT_EQ(f->tkLineSize->value(), 8);
@@ -225,7 +229,7 @@ TEST_F(ToolArrow, FrameFillsWithoutWritingBack) {
     f->Tag = 1;
     f->tkLineSize->setValue(15);
     f->Tag = 0;
-    EXPECT_EQ(a->FLineSize, 8);
+    EXPECT_EQ(a->FStyle.LineSize, 8);
     EXPECT_EQ(Config, before);
 }
 
@@ -238,11 +242,11 @@ TEST_F(ToolArrow, FrameHandlersWriteArrowAndDefaults) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Panel));
 
     f->tkLineSize->setValue(12);
-    EXPECT_EQ(a->FLineSize, 12);
+    EXPECT_EQ(a->FStyle.LineSize, 12);
     EXPECT_EQ(f->lbLineSize->text(), "12");
     EXPECT_EQ(Config.ArrowToolLineSize, 12);
     f->tkArrowSize->setValue(0);
-    EXPECT_EQ(a->FArrowSize, 0);
+    EXPECT_EQ(a->FStyle.ArrowSize, 0);
     EXPECT_EQ(f->lbArrowSize->text(), "0");
     EXPECT_EQ(Config.ArrowToolArrowSize, 0);
     f->tkOpacity->setValue(255 * 3 / 4);
@@ -252,17 +256,17 @@ TEST_F(ToolArrow, FrameHandlersWriteArrowAndDefaults) {
 
     f->clbColor->SetSelectedColor(0x336699); // TColor 0x00BBGGRR
     f->clbColor->OnColorSelected(f->clbColor);
-    EXPECT_EQ(a->FColor, 0xFF996633u);
+    EXPECT_EQ(a->FStyle.Color, 0xFF996633u);
     EXPECT_EQ(Config.ArrowToolColor, 0xFF996633u);
 
     QTest::mouseClick(f->btStyle2, Qt::LeftButton);
-    EXPECT_EQ(a->FStyle, 2);
+    EXPECT_EQ(a->FStyle.Style, 2);
     EXPECT_TRUE(f->btStyle2->Down());
     EXPECT_FALSE(f->btStyle1->Down());
     EXPECT_EQ(Config.ArrowToolStyle, 2);
     QTest::mouseClick(f->btStyle2, Qt::LeftButton); // one of the pair stays down
     EXPECT_TRUE(f->btStyle2->Down());
-    EXPECT_EQ(a->FStyle, 2);
+    EXPECT_EQ(a->FStyle.Style, 2);
 
     QTest::mouseClick(f->btShadow, Qt::LeftButton);
     EXPECT_FALSE(a->FShadowEnable);

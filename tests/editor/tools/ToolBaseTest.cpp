@@ -93,21 +93,21 @@ TEST_F(ToolBase, ShadowLeftOutWhileIgnoredAndWhenNeverBuilt) {
 TEST_F(ToolBase, FillingTheFrameWritesNothingBackAndChangesDo) {
     QWidget panel;
     Host.Panel = &panel;
+    Host.Defaults = &Config;
     TTestTool* t = Add({0, 0, 10, 10});
     const int renders = t->Renders;
-    t->ShowProp();
-    ASSERT_NE(t->FProp, nullptr);
-    EXPECT_EQ(t->FProp->parentWidget(), &panel);
+    auto* frame = static_cast<TTestToolFrame*>(Host.ShowFrame(t));
+    EXPECT_EQ(frame->parentWidget(), &panel);
+    EXPECT_EQ(frame->tkAlpha->value(), 0xFF);
     EXPECT_EQ(t->Renders, renders); // filled under the guard: no re-render
     EXPECT_EQ(Config.ShapeToolFillColor, 0xFF2040C0u);
 
-    auto* frame = static_cast<TTestToolFrame*>(t->FProp);
     frame->tkAlpha->setValue(0x40);
-    EXPECT_EQ(t->FColor, 0x402040C0u);
+    EXPECT_EQ(t->FStyle.Color, 0x402040C0u);
     EXPECT_EQ(t->Bitmap().Pixel(0, 0), 0x402040C0u);
     EXPECT_EQ(Config.ShapeToolFillColor, 0x402040C0u); // the new default
 
-    t->ShowProp(); // the panel holds one frame at a time
+    Host.ShowFrame(t); // the panel holds one frame at a time
     EXPECT_EQ(panel.findChildren<TToolFrame*>(Qt::FindDirectChildrenOnly).size(), 1);
 }
 
@@ -115,26 +115,30 @@ TEST_F(ToolBase, ApplyToAllCopiesStyleOnlyAndLeavesTheDefaults) {
     TTestTool* a = Add({0, 0, 10, 10});
     TTestTool* b = Add({50, 50, 70, 60});
     b->FContent = "words";
-    b->FColor = 0xFF00FF00;
-    b->FShadowEnable = false;
-    b->PrepareBitmap();
+    b->SetStyle({0xFF00FF00, false});
     auto* other = Layers.Add<TOtherTool>(Config);
-    other->FColor = 0xFF123456;
-    a->FColor = 0xFFFF0000; // written directly: no default stored
-    a->ApplyToAll();
-    EXPECT_EQ(b->FColor, 0xFFFF0000u);
+    other->FStyle.Color = 0xFF123456;
+    a->SetColor(0xFFFF0000);
+    const std::vector<TStyleChange> changes = a->ApplyToAll();
+    ASSERT_EQ(changes.size(), 1u); // b alone: other is of another class
+    EXPECT_EQ(changes[0].Object, b);
+    EXPECT_EQ(std::any_cast<TTestStyle>(changes[0].Before), (TTestStyle{0xFF00FF00, false}));
+    EXPECT_EQ(b->FStyle.Color, 0xFFFF0000u);
     EXPECT_TRUE(b->FShadowEnable);
     EXPECT_EQ(b->Bitmap().Pixel(0, 0), 0xFFFF0000u); // re-rendered
     EXPECT_EQ(b->Location(), (TFloatRect{50, 50, 70, 60}));
     EXPECT_EQ(b->FContent, "words");
-    EXPECT_EQ(other->FColor, 0xFF123456u); // another class
+    EXPECT_EQ(other->FStyle.Color, 0xFF123456u); // another class
     EXPECT_EQ(Config.ShapeToolFillColor, 0xFF2040C0u);
 }
 
 TEST_F(ToolBase, DefaultsReachTheConfigurationAndSurviveTheFile) {
+    QWidget panel;
+    Host.Panel = &panel;
+    Host.Defaults = &Config;
     TTestTool* t = Add({0, 0, 10, 10});
-    t->SetColor(0xFF0A0B0C);
-    t->SetShadowEnable(false);
+    Host.ShowFrame(t);
+    Host.SetStyle(TTestStyle{0xFF0A0B0C, false}, 1);
     EXPECT_EQ(Config.ShapeToolFillColor, 0xFF0A0B0Cu);
     EXPECT_FALSE(Config.ShapeToolShadowEnable);
     QTemporaryDir dir;
@@ -147,6 +151,6 @@ TEST_F(ToolBase, DefaultsReachTheConfigurationAndSurviveTheFile) {
     EXPECT_FALSE(loaded.ShapeToolShadowEnable);
     // A new object starts from them.
     TTestTool* fresh = Add({0, 0, 5, 5});
-    EXPECT_EQ(fresh->FColor, 0xFF0A0B0Cu);
+    EXPECT_EQ(fresh->FStyle.Color, 0xFF0A0B0Cu);
     EXPECT_FALSE(fresh->FShadowEnable);
 }

@@ -88,8 +88,8 @@ TEST_F(ToolBlurStyles, EachStyleChosenInTheComboRendersAndIsOneUndoStep) {
     TToolBlurFrame* frame = Frame();
     ASSERT_NE(frame, nullptr);
     // Fresh settings pixelate.
-    EXPECT_EQ(area->FStyle, TRedactStyle::rsPixelate);
-    EXPECT_EQ(area->FBlockSize, 16);
+    EXPECT_EQ(area->FStyle.Style, TRedactStyle::rsPixelate);
+    EXPECT_EQ(area->FStyle.BlockSize, 16);
     EXPECT_EQ(frame->cbStyle->currentText(), "Pixelate");
     EXPECT_EQ(frame->cbStyle->accessibleName(), "Style");
     EXPECT_TRUE(frame->tkBlockSize->isVisible());
@@ -100,10 +100,10 @@ TEST_F(ToolBlurStyles, EachStyleChosenInTheComboRendersAndIsOneUndoStep) {
     // picture and the style before.
     const auto choose = [&](TToolBlur* object, const char* text, TRedactStyle style) {
         const Bitmap32 before = object->Bitmap();
-        const TRedactStyle was = object->FStyle;
+        const TRedactStyle was = object->FStyle.Style;
         const int steps = Form->UndoStack()->index();
         ASSERT_TRUE(Choose(Frame()->cbStyle, text)) << text;
-        EXPECT_EQ(object->FStyle, style) << text;
+        EXPECT_EQ(object->FStyle.Style, style) << text;
         EXPECT_FALSE(SamePixels(before, object->Bitmap())) << text;
         EXPECT_EQ(Form->UndoStack()->index(), steps + 1) << text;
         EXPECT_EQ(Settings.Text("BlurTool/Style", ""), text);
@@ -111,7 +111,7 @@ TEST_F(ToolBlurStyles, EachStyleChosenInTheComboRendersAndIsOneUndoStep) {
         EXPECT_TRUE(StyleControl(style)->isVisible()) << text;
         const Bitmap32 after = object->Bitmap();
         Form->UndoStack()->undo();
-        EXPECT_EQ(object->FStyle, was) << text;
+        EXPECT_EQ(object->FStyle.Style, was) << text;
         EXPECT_TRUE(SamePixels(before, object->Bitmap())) << text;
         Form->UndoStack()->redo();
         EXPECT_TRUE(SamePixels(after, object->Bitmap())) << text;
@@ -124,7 +124,7 @@ TEST_F(ToolBlurStyles, EachStyleChosenInTheComboRendersAndIsOneUndoStep) {
     DrawArea({300, 100}, {400, 160});
     ASSERT_TRUE(WaitFor([&] { return Selected() && Selected() != area; }, 3000));
     TToolBlur* second = Selected();
-    EXPECT_EQ(second->FStyle, TRedactStyle::rsSolid);
+    EXPECT_EQ(second->FStyle.Style, TRedactStyle::rsSolid);
     ASSERT_NE(Frame(), nullptr);
     EXPECT_EQ(Frame()->cbStyle->currentText(), "Solid");
     choose(second, "Pixelate", TRedactStyle::rsPixelate);
@@ -133,18 +133,18 @@ TEST_F(ToolBlurStyles, EachStyleChosenInTheComboRendersAndIsOneUndoStep) {
     const int steps = Form->UndoStack()->index();
     Frame()->cbStyle->setFocus();
     QTest::keyClick(Frame()->cbStyle, Qt::Key_Up);
-    EXPECT_EQ(second->FStyle, TRedactStyle::rsPixelate);
+    EXPECT_EQ(second->FStyle.Style, TRedactStyle::rsPixelate);
     EXPECT_EQ(Form->UndoStack()->index(), steps + 1);
 
     // The block size by the keyboard is kept too, and the next area takes it all.
     Frame()->tkBlockSize->setFocus();
     QTest::keyClick(Frame()->tkBlockSize, Qt::Key_Right);
-    EXPECT_EQ(second->FBlockSize, 17);
+    EXPECT_EQ(second->FStyle.BlockSize, 17);
     EXPECT_EQ(Settings.Int("BlurTool/BlockSize", 0, 0, 100), 17);
     DrawArea({300, 200}, {400, 260});
     ASSERT_TRUE(WaitFor([&] { return Selected() && Selected() != second; }, 3000));
-    EXPECT_EQ(Selected()->FStyle, TRedactStyle::rsPixelate);
-    EXPECT_EQ(Selected()->FBlockSize, 17);
+    EXPECT_EQ(Selected()->FStyle.Style, TRedactStyle::rsPixelate);
+    EXPECT_EQ(Selected()->FStyle.BlockSize, 17);
 }
 
 } // namespace

@@ -154,10 +154,10 @@ TEST_F(ToolBlur, ApplyToAllAndTheFramesRadiusBecomeTheDefault) {
     Show(shot);
     TToolBlur* a = Blur({0, 0, 20, 20}, 3);
     TToolBlur* b = Blur({30, 0, 50, 20}, 5);
-    b->SetRadius(7);
+    UserChanges(b, [](TBlurStyle& s) { s.Radius = 7; });
     EXPECT_EQ(Config.BlurToolRadius, 7);
     b->ApplyToAll();
-    EXPECT_EQ(a->FRadius, 7);
+    EXPECT_EQ(a->FStyle.Radius, 7);
     TConfiguration fresh;
     SetEditorDefaults(fresh);
     EXPECT_EQ(fresh.BlurToolRadius, 15);
@@ -219,14 +219,14 @@ TEST_F(ToolBlur, ANewAreaTakesTheStoredDefaults) {
     Show(shot);
     Shot->SetToolSettings(nullptr); // fresh settings
     TToolBlur* fresh = AddTool<TToolBlur>(TToolKind::tkBlur, {0, 0, 40, 40});
-    EXPECT_EQ(fresh->FStyle, TRedactStyle::rsPixelate);
-    EXPECT_EQ(fresh->FBlockSize, 16);
+    EXPECT_EQ(fresh->FStyle.Style, TRedactStyle::rsPixelate);
+    EXPECT_EQ(fresh->FStyle.BlockSize, 16);
     Shot->SetToolSettings(&Settings);
     Settings.SetInt("BlurTool/BlockSize", 24);
     Settings.SetText("BlurTool/SolidColor", "#ff8000");
     TToolBlur* kept = Redact("Solid", {50, 0, 90, 40});
-    EXPECT_EQ(kept->FStyle, TRedactStyle::rsSolid);
-    EXPECT_EQ(kept->FBlockSize, 24);
+    EXPECT_EQ(kept->FStyle.Style, TRedactStyle::rsSolid);
+    EXPECT_EQ(kept->FStyle.BlockSize, 24);
     EXPECT_EQ(kept->Bitmap().Pixel(20, 20), 0xFFFF8000u);
 }
 
@@ -245,7 +245,7 @@ TEST_F(ToolBlur, MovedAwayEveryStyleLeavesNoTraceOfTheText) {
         Shot->SetSelection(b);
         Drag({100, 30}, {300, 30});
         ASSERT_EQ(b->Location(), (TFloatRect{200, 0, 400, 60})) << style;
-        const TColor32 paper = b->FStyle == TRedactStyle::rsSolid ? 0xFF2040C0u : 0xFFFFFFFFu;
+        const TColor32 paper = b->FStyle.Style == TRedactStyle::rsSolid ? 0xFF2040C0u : 0xFFFFFFFFu;
         int traces = 0;
         for (int y = 0; y < b->Bitmap().Height(); ++y)
             for (int x = 0; x < b->Bitmap().Width(); ++x)

@@ -17,10 +17,16 @@ protected:
         SetEditorDefaults(Config);
         Layers.SetOwner(&Host);
         Host.Panel = &Panel;
+        Host.Defaults = &Config;
     }
-    // An object of class T at r, rendered.
+    // The default style of T's tool in Config.
+    template <class T> typename T::TStyleType DefaultOf() const {
+        return std::any_cast<typename T::TStyleType>(
+            T().Descriptor().DefaultStyle(Config, nullptr));
+    }
+    // An object of class T at r with its tool's defaults, rendered.
     template <class T> T* Add(const TFloatRect& r) {
-        auto* t = Layers.Add<T>(Config);
+        auto* t = Layers.Add<T>(DefaultOf<T>());
         t->SetLocation(r);
         t->PrepareBitmap();
         return t;
@@ -51,6 +57,14 @@ protected:
     void Show(const Bitmap32& shot) {
         Shot->ShowShot(shot, shot.BoundsRect());
         Shot->SetCursorVisible(false);
+    }
+    // The user changes object's style in its frame to what edit makes of it (through
+    // the view, which keeps the tool's defaults).
+    template <class T, class F> void UserChanges(T* object, F&& edit) {
+        Shot->SetSelection(object);
+        typename T::TStyleType style = object->Style();
+        edit(style);
+        Shot->SelectionStyle().SetStyle(style, 0);
     }
     // Creates the object of tool id at (x, y) as an add-tool press does.
     template <class T> T* AddTool(TToolKind id, int x, int y) {

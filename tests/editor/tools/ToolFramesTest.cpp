@@ -6,7 +6,6 @@
 
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
-#include "editor/tools/text/UTextEditor.h"
 #include "editor/tools/blur/UToolBlur.h"
 #include "editor/tools/blur/UToolBlurFrame.h"
 #include "editor/tools/cursor/UToolCursor.h"
@@ -14,6 +13,7 @@
 #include "editor/tools/marker/UToolSequenceFrame.h"
 #include "editor/tools/shape/UToolShape.h"
 #include "editor/tools/shape/UToolShapeFrame.h"
+#include "editor/tools/text/UTextEditor.h"
 #include "editor/tools/text/UToolText.h"
 #include "editor/tools/text/UToolTextFrame.h"
 
@@ -107,25 +107,25 @@ TEST_F(ToolFrames, ChangesReachObjectAndDefaultsButNotWhileFilling) {
     auto* shape = static_cast<TToolShape*>(Select(TToolKind::tkShape));
     auto* frame = Frame<TToolShapeFrame>();
     // Another shape's values fill the frame without becoming defaults.
-    shape->FBorderSize = 8;
-    shape->FOpacity = 128;
+    shape->FStyle.BorderSize = 8;
+    shape->FStyle.Opacity = 128;
     frame->Fill();
     EXPECT_EQ(Config.ShapeToolBorderSize, 3);
     EXPECT_EQ(frame->lbBorderSize->text(), "8");
     EXPECT_EQ(frame->lbOpacity->text(), "50%");
 
     frame->tkBorderSize->setValue(5);
-    EXPECT_EQ(shape->FBorderSize, 5);
+    EXPECT_EQ(shape->FStyle.BorderSize, 5);
     EXPECT_EQ(Config.ShapeToolBorderSize, 5);
     EXPECT_EQ(frame->lbBorderSize->text(), "5");
     frame->btStyle2->OnClick(frame->btStyle2);
-    EXPECT_EQ(shape->FStyle, 2);
+    EXPECT_EQ(shape->FStyle.Style, 2);
     EXPECT_EQ(Config.ShapeToolStyle, 2);
     EXPECT_FALSE(frame->tkRadius->isEnabled()); // no corners on an ellipse
 
     auto* blur = static_cast<TToolBlur*>(Select(TToolKind::tkBlur));
     Frame<TToolBlurFrame>()->tkRadius->setValue(7);
-    EXPECT_EQ(blur->FRadius, 7);
+    EXPECT_EQ(blur->FStyle.Radius, 7);
     EXPECT_EQ(Config.BlurToolRadius, 7);
 
     auto* marker = static_cast<TToolSequence*>(Select(TToolKind::tkSequence));
@@ -144,7 +144,7 @@ TEST_F(ToolFrames, ChangesReachObjectAndDefaultsButNotWhileFilling) {
     fill->SetSelectedColor(0x0000FF); // TColor: red
     fill->CloseDropDown();
     EXPECT_FALSE(Frame<TToolTextFrame>()->Filling());
-    EXPECT_EQ(text->FFillColor, 0xFFFF0000u);
+    EXPECT_EQ(text->FStyle.FillColor, 0xFFFF0000u);
 }
 
 // Runs act on the font dialog once it is open, then confirms or cancels it.
@@ -176,16 +176,16 @@ TEST_F(ToolFrames, FontDialogWritesOnlyConfirmedValues) {
         },
         true);
     frame->btFontClick();
-    EXPECT_EQ(text->FFontName, "DejaVu Serif");
-    EXPECT_EQ(text->FFontSize, 20);
-    EXPECT_TRUE(text->FFontStyle.Contains(TFontStyle::fsItalic));
+    EXPECT_EQ(text->FStyle.Font.Name, "DejaVu Serif");
+    EXPECT_EQ(text->FStyle.Font.Size, 20);
+    EXPECT_TRUE(text->FStyle.Font.Style.Contains(TFontStyle::fsItalic));
     EXPECT_EQ(Config.TextToolFontName, "DejaVu Serif");
     EXPECT_EQ(Config.TextToolFontSize, 20);
 
     auto* marker = static_cast<TToolSequence*>(Select(TToolKind::tkSequence));
     OnFontDialog([&](QFontDialog& d) { d.setCurrentFont(chosen); }, true);
     Frame<TToolSequenceFrame>()->btFontClick();
-    EXPECT_EQ(marker->FFontSize, 20);
+    EXPECT_EQ(marker->FStyle.Font.Size, 20);
     EXPECT_EQ(Frame<TToolSequenceFrame>()->lbFontSize->text(), "20");
     EXPECT_EQ(Config.SequenceToolFontName, "DejaVu Serif");
 }

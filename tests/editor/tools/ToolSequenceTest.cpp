@@ -42,8 +42,8 @@ TEST_F(ToolSequence, SideFollowsTheNumberAndTheFont) {
     m->SetFontSize(40);
     EXPECT_GT(m->Bitmap().Width(), before + 20);
     const int big = m->Bitmap().Width();
-    const int border = m->FBorderSize;
-    m->SetBorderSize(0);
+    const int border = m->FStyle.BorderSize;
+    UserChanges(m, [](TSequenceStyle& s) { s.BorderSize = 0; });
     EXPECT_EQ(m->Bitmap().Width(), big - 2 * border);
     EXPECT_EQ(Config.SequenceToolBorderSize, 0); // the default for the next marker
 }
@@ -119,11 +119,11 @@ TEST_F(ToolSequence, ApplyToAllKeepsNumbersAndCentres) {
     TToolSequence* a = Marker(50, 50, 1);
     TToolSequence* b = Marker(150, 50, 2);
     b->SetFontSize(30);
-    b->SetStyle(1);
+    b->SetFigure(1);
     b->ApplyToAll();
     EXPECT_EQ(a->FNumber, 1);
-    EXPECT_EQ(a->FFontSize, 30);
-    EXPECT_EQ(a->FStyle, 1);
+    EXPECT_EQ(a->FStyle.Font.Size, 30);
+    EXPECT_EQ(a->FStyle.Style, 1);
     EXPECT_EQ(Centre(a), (TFloatPoint{50, 50}));
     EXPECT_EQ(a->Bitmap().Width(), a->BadgeSide());
 }

@@ -89,10 +89,10 @@ TEST_F(ToolShape, ApplyToAllCopiesTheStyleNotThePlace) {
     TToolShape* source = Shape({100, 0, 200, 40}, 1, 6, 5, 77);
     source->SetShadowEnable(false);
     source->ApplyToAll();
-    EXPECT_EQ(ellipse->FStyle, 1);
-    EXPECT_EQ(ellipse->FRadius, 6);
-    EXPECT_EQ(ellipse->FBorderSize, 5);
-    EXPECT_EQ(ellipse->FOpacity, 77);
+    EXPECT_EQ(ellipse->FStyle.Style, 1);
+    EXPECT_EQ(ellipse->FStyle.Radius, 6);
+    EXPECT_EQ(ellipse->FStyle.BorderSize, 5);
+    EXPECT_EQ(ellipse->FStyle.Opacity, 77);
     EXPECT_FALSE(ellipse->FShadowEnable);
     EXPECT_EQ(ellipse->Location(), (TFloatRect{0, 0, 50, 50}));
     EXPECT_EQ(color32::AlphaOf(ellipse->Bitmap().Pixel(25, 25)), 77u); // re-rendered

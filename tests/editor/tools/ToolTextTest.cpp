@@ -169,10 +169,12 @@ TEST_F(ToolText, TextInAnyScriptKeptByteForByte) {
 
     // Apply To All from a box with a non-Latin font name: the other keeps its words.
     auto* source = Add<TToolText>({0, 200, 100, 250});
-    source->SetFont({QString::fromUtf8("Шрифт 字体"), {}, 14});
+    Host.UserChanges(source, [](TTextStyle& s) {
+        s.Font = {QString::fromUtf8("Шрифт 字体"), {}, 14};
+    });
     source->ApplyToAll();
     EXPECT_EQ(t->FTextData.toUtf8(), utf8);
-    EXPECT_EQ(t->FFontName.toUtf8(), QByteArray("Шрифт 字体"));
+    EXPECT_EQ(t->FStyle.Font.Name.toUtf8(), QByteArray("Шрифт 字体"));
 
     // The font name, now the default, survives config.dat.
     QTemporaryDir dir;
@@ -188,18 +190,20 @@ TEST_F(ToolText, ApplyToAllCopiesStyleNotWords) {
     auto* a = Add<TToolText>({0, 0, 100, 50});
     a->SetText("first");
     auto* b = Add<TToolText>({0, 100, 100, 150});
-    b->SetPadding(9);
-    b->SetBorderSize(5);
-    b->SetShadowEnable(false);
+    Host.UserChanges(b, [](TTextStyle& s) {
+        s.Padding = 9;
+        s.BorderSize = 5;
+        s.Shadow = false;
+    });
     b->ApplyToAll();
     EXPECT_EQ(a->FTextData, "first");
-    EXPECT_EQ(a->FPadding, 9);
-    EXPECT_EQ(a->FBorderSize, 5);
+    EXPECT_EQ(a->FStyle.Padding, 9);
+    EXPECT_EQ(a->FStyle.BorderSize, 5);
     EXPECT_FALSE(a->FShadowEnable);
     EXPECT_EQ(Config.TextToolPadding, 9); // the frame's values are the defaults
     auto* c = Add<TToolText>({0, 200, 100, 250});
-    EXPECT_EQ(c->FPadding, 9);
-    EXPECT_EQ(c->FBorderSize, 5);
+    EXPECT_EQ(c->FStyle.Padding, 9);
+    EXPECT_EQ(c->FStyle.BorderSize, 5);
 }
 
 } // namespace

@@ -50,10 +50,10 @@ TEST(FlattenPicture, ArrowsOverA1280x800Shot) {
     };
     for (const auto& a : arrows) {
         auto* arrow = shot.AddObject<TToolArrow>();
-        arrow->FColor = a.Color;
-        arrow->FLineSize = a.Line;
-        arrow->FArrowSize = a.Head;
-        arrow->FStyle = a.Style;
+        arrow->FStyle.Color = a.Color;
+        arrow->FStyle.LineSize = a.Line;
+        arrow->FStyle.ArrowSize = a.Head;
+        arrow->FStyle.Style = a.Style;
         arrow->FPoints = {a.From, a.To};
         arrow->CalculateLocation();
         arrow->PrepareBitmap();

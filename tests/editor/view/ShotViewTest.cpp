@@ -3,9 +3,9 @@
 #include "editor/TestTools.h"
 #include "support/TestUtil.h"
 
+#include "editor/tools/cursor/UToolCursor.h"
 #include "editor/view/UShot.h"
 #include "editor/window/UShotInfo.h"
-#include "editor/tools/cursor/UToolCursor.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -124,8 +124,9 @@ TEST_F(ShotView, SelectionChoosesHandlesByKindAndSwapsTheFrame) {
     EXPECT_EQ(sel->Index(), Shot->Layers().Count() - 1);
     EXPECT_EQ(sel->Handles(), rhCenter | rhSides | rhCorners | rhFrame);
     EXPECT_EQ(sel->Location(), shape->Location());
-    EXPECT_NE(shape->FProp, nullptr);
-    EXPECT_EQ(shape->FProp->parentWidget(), &Panel);
+    // The shape's frame, built by its tool, in the panel.
+    ASSERT_NE(Panel.findChild<TTestToolFrame*>(), nullptr);
+    EXPECT_EQ(Panel.findChild<TTestToolFrame*>()->parentWidget(), &Panel);
     Shot->SetSelection(marker);
     EXPECT_EQ(sel->Handles(), rhCenter | rhFrame);
     Shot->SetSelection(line);

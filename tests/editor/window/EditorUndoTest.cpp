@@ -5,11 +5,11 @@
 
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
-#include "editor/tools/text/UTextEditor.h"
 #include "editor/tools/cursor/UToolCursor.h"
 #include "editor/tools/cursor/UToolCursorFrame.h"
 #include "editor/tools/shape/UToolShape.h"
 #include "editor/tools/shape/UToolShapeFrame.h"
+#include "editor/tools/text/UTextEditor.h"
 #include "editor/tools/text/UToolText.h"
 
 #include <QLabel>
@@ -89,11 +89,10 @@ TEST_F(EditorUndo, EveryKindOfChangeUndoesAndRedoesExactly) {
              View().SetSelection(second);
              Form->Interaction()->ObjectMenuClick(8);
          }},
-        {"track bar stepped",
+        {"track bar stepped by a held key",
          [&] {
              auto* f = FrameOf<TToolShapeFrame>(second);
-             for (int v = f->tkBorderSize->value() + 1; v <= 7; ++v)
-                 f->tkBorderSize->setValue(v);
+             HoldKey(f->tkBorderSize, Qt::Key_Right, 6 - f->tkBorderSize->value()); // to 7
          }},
         {"fill colour",
          [&] {
@@ -185,7 +184,7 @@ TEST_F(EditorUndo, UndoRefillsTheFrameOnShow) {
     f = Form->pShotProp->findChild<TToolShapeFrame*>();
     EXPECT_EQ(f->tkBorderSize->value(), size);
     EXPECT_EQ(f->lbBorderSize->text(), QString::number(size));
-    EXPECT_EQ(shape->FBorderSize, size);
+    EXPECT_EQ(shape->FStyle.BorderSize, size);
     History().redo();
     f = Form->pShotProp->findChild<TToolShapeFrame*>();
     EXPECT_EQ(f->tkBorderSize->value(), size + 3);
@@ -208,7 +207,7 @@ TEST_F(EditorUndo, ARedoThatHidesTheSelectedCursorDeselectsIt) {
 
 TEST_F(EditorUndo, ATrackBarDraggedWithTheMouseIsOneStep) {
     auto* shape = static_cast<TToolShape*>(AddShape({100, 100, 200, 180}));
-    ASSERT_EQ(shape->FOpacity, 0); // the default: no fill
+    ASSERT_EQ(shape->FStyle.Opacity, 0); // the default: no fill
     const Bitmap32 before = Canvas();
     QSlider* opacity = FrameOf<TToolShapeFrame>(shape)->tkOpacity;
     const int count = History().count();
@@ -225,10 +224,10 @@ TEST_F(EditorUndo, ATrackBarDraggedWithTheMouseIsOneStep) {
     for (int dx : {30, 60, 90})
         Xdo({"mousemove", QString::number(from.x() + dx), QString::number(from.y())});
     Xdo({"mouseup", "1"});
-    EXPECT_GT(shape->FOpacity, 0);
+    EXPECT_GT(shape->FStyle.Opacity, 0);
     EXPECT_EQ(History().count(), count + 1);
     History().undo();
-    EXPECT_EQ(shape->FOpacity, 0);
+    EXPECT_EQ(shape->FStyle.Opacity, 0);
     EXPECT_TRUE(SamePicture(Canvas(), before));
 }
 

@@ -1,20 +1,19 @@
 #include "editor/document/commands/TextCommand.h"
 
 #include "editor/document/ShotDocument.h"
-#include "editor/tools/text/UToolText.h"
 
-TTextCommand::TTextCommand(TShotDocument& document, TToolText* text, const QString& before)
-    : TEditorCommand(document, QStringLiteral("Edit Text")), FText(text), FBefore(before),
-      FAfter(text->FTextData) {}
+TTextCommand::TTextCommand(TShotDocument& document, TToolBase* object, const QString& before)
+    : TEditorCommand(document, QStringLiteral("Edit Text")), FObject(object), FBefore(before),
+      FAfter(object->Content()) {}
 
 TToolBase* TTextCommand::Object() const {
-    return FText;
+    return FObject;
 }
 
 void TTextCommand::Apply() {
-    FDocument.SetText(FText, FAfter);
+    FDocument.SetContent(FObject, FAfter);
 }
 
 void TTextCommand::Revert() {
-    FDocument.SetText(FText, FBefore);
+    FDocument.SetContent(FObject, FBefore);
 }

@@ -5,12 +5,11 @@
 #include <QString>
 
 class TToolBase;
-class TToolText;
 
-// One opening of the text editor that changed a text box's words.
+// One opening of an object's content editing (a text box's words) that changed it.
 class TTextCommand : public TEditorCommand {
 public:
-    TTextCommand(TShotDocument& document, TToolText* text, const QString& before);
+    TTextCommand(TShotDocument& document, TToolBase* object, const QString& before);
     int id() const override { return ciAddOrText; }
     TToolBase* Object() const;
 
@@ -19,6 +18,6 @@ protected:
     void Revert() override;
 
 private:
-    TToolText* FText;
+    TToolBase* FObject;
     QString FBefore, FAfter;
 };

@@ -2,8 +2,8 @@
 
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
+#include "editor/drawing/ArrowGeometry.h"
 #include "editor/frames/FrameControls.h"
-#include "editor/tools/arrow/UToolArrow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,10 +12,12 @@
 
 using namespace framectl;
 
-TToolArrowFrame::TToolArrowFrame(QWidget* panel) : TToolFrame(panel) {
+TToolArrowFrame::TToolArrowFrame(QWidget* panel, TStyleTarget& target) : TToolFrame(panel, target) {
+    using S = TArrowStyle;
     QHBoxLayout* row = FrameRow(this);
     clbColor = MakeColorButton(this, QStringLiteral("Color"), TColorBtnStyle::csFill);
-    OnUserChange(clbColor, [this](TColor c) { FArrow->SetColor(color32::FromColor(c)); });
+    OnUserChange(clbColor,
+                 [this](TColor c) { Change<S>([&](S& s) { s.Color = color32::FromColor(c); }); });
     row->addWidget(clbColor, 0, Qt::AlignTop);
 
     QGridLayout* grid = AddSliderGrid(this, row);
@@ -23,15 +25,15 @@ TToolArrowFrame::TToolArrowFrame(QWidget* panel) : TToolFrame(panel) {
     tkArrowSize = AddSliderRow(grid, 1, Label2, QStringLiteral("Arrow"), 0, 15, lbArrowSize);
     tkOpacity =
         AddSliderRow(grid, 2, Label3, QStringLiteral("Opacity"), 0, 255, lbOpacity, &OpacityText);
-    OnUserChange(tkLineSize, [this](int v) { FArrow->SetLineSize(v); });
-    OnUserChange(tkArrowSize, [this](int v) { FArrow->SetArrowSize(v); });
-    OnUserChange(tkOpacity, [this](int v) { FArrow->SetOpacity(v); });
+    OnUserChange(tkLineSize, [this](int v) { Change<S>([&](S& s) { s.LineSize = v; }); });
+    OnUserChange(tkArrowSize, [this](int v) { Change<S>([&](S& s) { s.ArrowSize = v; }); });
+    OnUserChange(tkOpacity, [this](int v) { Change<S>([&](S& s) { s.Opacity = v; }); });
 
     // The toggles: the style pair shares a parent of its own, as grouped buttons
     // release their siblings.
     QHBoxLayout* toggles = AddButtonRow(this, AddButtonColumn(row));
     btShadow = AddShadowButton(toggles);
-    OnUserToggle(btShadow, [this](bool on) { FArrow->SetShadowEnable(on); });
+    OnUserToggle(btShadow, [this](bool on) { Change<S>([&](S& s) { s.Shadow = on; }); });
     toggles->insertSpacing(toggles->count() - 1, 8);
     QWidget* parent = toggles->parentWidget();
     btStyle1 =
@@ -40,22 +42,23 @@ TToolArrowFrame::TToolArrowFrame(QWidget* panel) : TToolFrame(panel) {
         MakeButton(parent, QStringLiteral("arrow-style2"), QStringLiteral("Style"), 2, false);
     btStyle1->Tag = 1;
     btStyle2->Tag = 2;
-    OnUserPick({btStyle1, btStyle2}, [this](int style) { FArrow->SetStyle(style); });
+    OnUserPick({btStyle1, btStyle2},
+               [this](int style) { Change<S>([&](S& s) { s.Style = style; }); });
     toggles->insertWidget(toggles->count() - 1, btStyle1);
     toggles->insertWidget(toggles->count() - 1, btStyle2);
 
     btApplyToAll = AddApplyToAll(this, row, QStringLiteral("Apply To All Arrows"));
-    btApplyToAll->OnClick = [this](TToolBtn*) { FArrow->ApplyToAll(); };
+    OnApplyToAll(btApplyToAll);
 }
 
 void TToolArrowFrame::Fill() {
     TFillGuard guard(*this);
-    const TToolArrow& a = *FArrow;
-    clbColor->SetSelectedColor(color32::ToColor(a.FColor));
-    tkLineSize->setValue(a.FLineSize);
-    tkArrowSize->setValue(a.FArrowSize);
-    tkOpacity->setValue(a.FOpacity);
-    btStyle1->SetDown(a.FStyle == 1);
-    btStyle2->SetDown(a.FStyle == 2);
-    btShadow->SetDown(a.FShadowEnable);
+    const TArrowStyle a = Style<TArrowStyle>();
+    clbColor->SetSelectedColor(color32::ToColor(a.Color));
+    tkLineSize->setValue(a.LineSize);
+    tkArrowSize->setValue(a.ArrowSize);
+    tkOpacity->setValue(a.Opacity);
+    btStyle1->SetDown(a.Style == 1);
+    btStyle2->SetDown(a.Style == 2);
+    btShadow->SetDown(a.Shadow);
 }

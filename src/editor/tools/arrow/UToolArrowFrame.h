@@ -1,26 +1,21 @@
 #pragma once
 // TToolArrowFrame: the properties frame of an arrow. Colour, line size, head size and
 // opacity, the shadow toggle, the two head styles and "Apply To All Arrows". Every
-// change goes to the arrow at once (and becomes the default for new arrows), except
-// while Fill sets the controls.
+// change goes to the target at once, except while Fill sets the controls.
 
 #include "editor/frames/ToolFrame.h"
 
 class QLabel;
 class QSlider;
 class TColorBtn;
-class TToolArrow;
 class TToolBtn;
 
 class TToolArrowFrame : public TToolFrame {
     Q_OBJECT
 public:
-    explicit TToolArrowFrame(QWidget* panel);
+    TToolArrowFrame(QWidget* panel, TStyleTarget& target);
 
-    // Sets every control from FArrow under the filling guard.
-    void Fill();
-
-    TToolArrow* FArrow = nullptr;
+    void Fill() override;
 
     TColorBtn* clbColor;
     QSlider* tkLineSize;

@@ -8,40 +8,25 @@
 // so the view re-renders it on every move, resize and reload of the shot; it casts
 // no shadow.
 
-#include "core/RedactionDefaults.h"
 #include "editor/tools/UToolBase.h"
+#include "editor/tools/blur/BlurStyle.h"
 #include "enhance/G32_WConvolution.h"
 
 const TToolDescriptor& BlurTool();
 
-class TToolBlur : public TToolBase {
+class TToolBlur : public TStyledTool<TBlurStyle> {
 public:
     static const TConvolutionKernel& Kernel();
     static constexpr std::uint16_t Divisor = 16;
 
-    // The passes come from config (BlurToolRadius), the rest from defaults.
-    TToolBlur(TConfiguration& config, const TRedactionDefaults& defaults);
+    explicit TToolBlur(const TBlurStyle& style = {});
 
     const TToolDescriptor& Descriptor() const override { return BlurTool(); }
     void PrepareBitmap() override;
-    void ShowProp() override;
 
-    // Each sets its field, re-renders and reports one style change; the radius is
-    // also kept in the configuration record.
+    // Each sets one field of the style (the block size clamped, the colour opaque).
     void SetRadius(int radius);
     void SetRedactStyle(TRedactStyle style);
     void SetBlockSize(int size);
     void SetSolidColor(TColor32 color);
-    // Keeps the style, block size and colour as the defaults of new areas in the
-    // view's tool settings (nothing without them).
-    void StoreDefaults() const;
-
-    int FRadius; // passes of the kernel (1 to 15; fewer are taken as one)
-    TRedactStyle FStyle;
-    int FBlockSize;       // kMinPixelBlock..kMaxPixelBlock
-    TColor32 FSolidColor; // opaque
-
-protected:
-    std::unique_ptr<TToolBase> CreateLike() const override;
-    void CopyStyleTo(TToolBase& other) const override;
 };

@@ -3,7 +3,9 @@
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
 #include "editor/frames/FrameControls.h"
-#include "editor/tools/blur/UToolBlur.h"
+#include "editor/tools/blur/BlurStyle.h"
+
+#include <algorithm>
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,7 +15,8 @@
 
 using namespace framectl;
 
-TToolBlurFrame::TToolBlurFrame(QWidget* panel) : TToolFrame(panel) {
+TToolBlurFrame::TToolBlurFrame(QWidget* panel, TStyleTarget& target) : TToolFrame(panel, target) {
+    using S = TBlurStyle;
     QHBoxLayout* row = FrameRow(this);
     QGridLayout* grid = AddSliderGrid(this, row);
     // The style on top, below it the one setting of the style shown.
@@ -34,29 +37,27 @@ TToolBlurFrame::TToolBlurFrame(QWidget* panel) : TToolFrame(panel) {
     grid->addWidget(clbColor, 3, 1);
 
     OnUserChange(cbStyle, [this](int index) {
-        FBlur->SetRedactStyle(TRedactStyle(index));
-        FBlur->StoreDefaults();
+        Change<S>([&](S& s) { s.Style = TRedactStyle(index); });
         ShowStyleControls();
     });
-    OnUserChange(tkRadius, [this](int v) { FBlur->SetRadius(v); });
+    OnUserChange(tkRadius, [this](int v) { Change<S>([&](S& s) { s.Radius = v; }); });
     OnUserChange(tkBlockSize, [this](int v) {
-        FBlur->SetBlockSize(v);
-        FBlur->StoreDefaults();
+        Change<S>([&](S& s) { s.BlockSize = std::clamp(v, kMinPixelBlock, kMaxPixelBlock); });
     });
     OnUserChange(clbColor, [this](TColor c) {
-        FBlur->SetSolidColor(color32::FromColor(c));
-        FBlur->StoreDefaults();
+        Change<S>([&](S& s) { s.SolidColor = color32::FromColor(c) | 0xFF000000u; });
     });
     btApplyToAll = AddApplyToAll(this, row, QStringLiteral("Apply To All Blurs"));
-    btApplyToAll->OnClick = [this](TToolBtn*) { FBlur->ApplyToAll(); };
+    OnApplyToAll(btApplyToAll);
 }
 
 void TToolBlurFrame::Fill() {
     TFillGuard guard(*this);
-    cbStyle->setCurrentIndex(int(FBlur->FStyle));
-    tkRadius->setValue(FBlur->FRadius);
-    tkBlockSize->setValue(FBlur->FBlockSize);
-    clbColor->SetSelectedColor(color32::ToColor(FBlur->FSolidColor));
+    const TBlurStyle s = Style<TBlurStyle>();
+    cbStyle->setCurrentIndex(int(s.Style));
+    tkRadius->setValue(s.Radius);
+    tkBlockSize->setValue(s.BlockSize);
+    clbColor->SetSelectedColor(color32::ToColor(s.SolidColor));
     ShowStyleControls();
 }
 

@@ -11,18 +11,14 @@ class QComboBox;
 class QLabel;
 class QSlider;
 class TColorBtn;
-class TToolBlur;
 class TToolBtn;
 
 class TToolBlurFrame : public TToolFrame {
     Q_OBJECT
 public:
-    explicit TToolBlurFrame(QWidget* panel);
+    TToolBlurFrame(QWidget* panel, TStyleTarget& target);
 
-    // Sets the controls from FBlur under the filling guard.
-    void Fill();
-
-    TToolBlur* FBlur = nullptr;
+    void Fill() override;
 
     QLabel* Label3;
     QComboBox* cbStyle; // items in TRedactStyle order

@@ -2,14 +2,16 @@
 
 #include "controls/ToolBtn.h"
 #include "editor/frames/FrameControls.h"
-#include "editor/tools/cursor/UToolCursor.h"
+#include "editor/tools/cursor/CursorStyle.h"
 #include "platform/CursorTable.h"
 
 #include <QHBoxLayout>
 
 using namespace framectl;
 
-TToolCursorFrame::TToolCursorFrame(QWidget* panel) : TToolFrame(panel) {
+TToolCursorFrame::TToolCursorFrame(QWidget* panel, TStyleTarget& target)
+    : TToolFrame(panel, target) {
+    using S = TCursorStyle;
     QHBoxLayout* row = FrameRow(this);
     QHBoxLayout* buttonRow = nullptr;
     QWidget* buttons = ButtonRow(this, buttonRow);
@@ -18,13 +20,14 @@ TToolCursorFrame::TToolCursorFrame(QWidget* panel) : TToolFrame(panel) {
         MakeButton(buttons, QStringLiteral("pointer-hand"), QStringLiteral("Hand Pointer"));
     btArrowPointer->Tag = crArrow;
     btHandPointer->Tag = crHandPoint;
-    btArrowPointer->OnClick = [this](TToolBtn* b) { btArrowPointerClick(b); };
-    btHandPointer->OnClick = [this](TToolBtn* b) { btArrowPointerClick(b); };
+    OnUserPick({btArrowPointer, btHandPointer}, [this](int number) {
+        Change<TCursorStyle>([&](TCursorStyle& s) { s.Pointer = number; });
+    });
     buttonRow->addWidget(btArrowPointer);
     buttonRow->addWidget(btHandPointer);
     buttonRow->addSpacing(8);
     btShadow = MakeButton(buttons, QStringLiteral("shadow"), QStringLiteral("Shadow"), 1, true);
-    OnUserToggle(btShadow, [this](bool on) { FCursor->SetShadowEnable(on); });
+    OnUserToggle(btShadow, [this](bool on) { Change<S>([&](S& s) { s.Shadow = on; }); });
     buttonRow->addWidget(btShadow);
     row->addWidget(buttons, 0, Qt::AlignTop);
     row->addStretch(1);
@@ -32,9 +35,5 @@ TToolCursorFrame::TToolCursorFrame(QWidget* panel) : TToolFrame(panel) {
 
 void TToolCursorFrame::Fill() {
     TFillGuard guard(*this);
-    btShadow->SetDown(FCursor->FShadowEnable);
-}
-
-void TToolCursorFrame::btArrowPointerClick(TToolBtn* sender) {
-    FCursor->SetStandardCursor(sender->Tag);
+    btShadow->SetDown(Style<TCursorStyle>().Shadow);
 }

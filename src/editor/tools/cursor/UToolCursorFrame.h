@@ -5,22 +5,15 @@
 #include "editor/frames/ToolFrame.h"
 
 class TToolBtn;
-class TToolCursor;
 
 class TToolCursorFrame : public TToolFrame {
     Q_OBJECT
 public:
-    explicit TToolCursorFrame(QWidget* panel);
+    TToolCursorFrame(QWidget* panel, TStyleTarget& target);
 
-    // Sets the controls from FCursor under the filling guard.
-    void Fill();
-
-    TToolCursor* FCursor = nullptr;
+    void Fill() override;
 
     TToolBtn* btArrowPointer; // Tag: the standard arrow's cursor number
     TToolBtn* btHandPointer;  // Tag: the pointing hand's
     TToolBtn* btShadow;
-
-private:
-    void btArrowPointerClick(TToolBtn* sender);
 };

@@ -1,21 +1,28 @@
+#include "editor/tools/ToolDefaults.h"
 #include "editor/tools/ToolDescriptor.h"
 #include "editor/tools/highlighter/UToolHighlighter.h"
-#include "editor/view/ToolHost.h"
-#include "gfx/LayerCollection.h"
-
-#include <QObject>
+#include "editor/tools/highlighter/UToolHighlighterFrame.h"
 
 namespace {
-std::unique_ptr<TToolBase> CreateHighlighter(TConfiguration& config, const TLayerCollection& layers,
+std::unique_ptr<TToolBase> CreateHighlighter(const std::any& style, const TLayerCollection&,
                                              TFloatPoint at) {
-    const auto* host = dynamic_cast<const TToolHost*>(layers.Owner());
-    bool shadow = false;
-    const TPenStyle style =
-        TPenStyle::Load(host ? host->ToolSettings() : nullptr, QStringLiteral("Highlighter"),
-                        TToolHighlighter::DefaultStyle(), shadow);
-    auto highlighter = std::make_unique<TToolHighlighter>(config, style);
+    auto highlighter = std::make_unique<TToolHighlighter>(StyleOf<TPenStyle>(style));
     highlighter->SetPoints({at});
     return highlighter;
+}
+
+std::any DefaultHighlighter(const TConfiguration&, const TKeyedSettings* settings) {
+    return TPenStyle::Load(settings, QStringLiteral("Highlighter"),
+                           TToolHighlighter::DefaultStyle());
+}
+
+void StoreHighlighter(const std::any&, const std::any& after, TConfiguration&,
+                      TKeyedSettings* settings) {
+    if (settings) StyleOf<TPenStyle>(after).Store(*settings, QStringLiteral("Highlighter"));
+}
+
+TToolFrame* CreateHighlighterFrame(QWidget* panel, TStyleTarget& target) {
+    return new TToolHighlighterFrame(panel, target);
 }
 } // namespace
 
@@ -27,6 +34,9 @@ const TToolDescriptor& HighlighterTool() {
         .Cursor = ":/editor/highlighter.png",
         .Key = Qt::Key_H,
         .Create = &CreateHighlighter,
+        .DefaultStyle = &DefaultHighlighter,
+        .StoreDefault = &StoreHighlighter,
+        .CreateFrame = &CreateHighlighterFrame,
         .Keeps = &KeepsStroke,
     };
     return tool;

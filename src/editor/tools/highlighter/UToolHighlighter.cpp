@@ -1,7 +1,5 @@
 #include "editor/tools/highlighter/UToolHighlighter.h"
 
-#include "editor/tools/highlighter/UToolHighlighterFrame.h"
-
 #include <algorithm>
 
 #include <QGuiApplication>
@@ -19,17 +17,7 @@ inline TColor32 MultiplyOver(TColor32 d, TColor32 s, unsigned a) {
 }
 } // namespace
 
-TToolHighlighter::TToolHighlighter(TConfiguration& config, const TPenStyle& style)
-    : TToolPen(config, style, false) {}
-
-void TToolHighlighter::ShowProp() {
-    TToolBase::ShowProp();
-    auto* frame = new TToolHighlighterFrame(nullptr);
-    frame->FHighlighter = this;
-    ShowFrame(frame);
-    frame->Fill();
-    PropShown();
-}
+TToolHighlighter::TToolHighlighter(const TPenStyle& style) : TToolPen(style) {}
 
 void TToolHighlighter::DrawOut(const TFloatRect& dragRect, TFloatPoint to) {
     if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) {
@@ -65,8 +53,4 @@ void TToolHighlighter::Paint(Bitmap32& buffer, const TRect& clip) {
             if (const unsigned a = s[sx] >> 24) d[x] = MultiplyOver(d[x], s[sx], a);
         }
     }
-}
-
-std::unique_ptr<TToolBase> TToolHighlighter::CreateLike() const {
-    return std::make_unique<TToolHighlighter>(Config(), DefaultStyle());
 }

@@ -20,18 +20,13 @@ constexpr THighlighterColor kHighlighterColors[] = {
 
 class TToolHighlighter : public TToolPen {
 public:
-    TToolHighlighter(TConfiguration& config, const TPenStyle& style);
-    // The style of a fresh highlighter.
-    static TPenStyle DefaultStyle() { return {kHighlighterColors[0].Color, 16, 255}; }
+    explicit TToolHighlighter(const TPenStyle& style = DefaultStyle());
+    // The style of a fresh highlighter (it has no shadow).
+    static TPenStyle DefaultStyle() { return {kHighlighterColors[0].Color, 16, 255, false}; }
 
     const TToolDescriptor& Descriptor() const override { return HighlighterTool(); }
-    void ShowProp() override;
     void DrawOut(const TFloatRect& dragRect, TFloatPoint to) override;
     void DrawOutMove(const TFloatRect& dragRect, TFloatPoint to) override;
     // Multiplies the picture under the stroke by the marker's colour.
     void Paint(Bitmap32& buffer, const TRect& clip) override;
-
-protected:
-    std::unique_ptr<TToolBase> CreateLike() const override;
-    QString DefaultsGroup() const override { return QStringLiteral("Highlighter"); }
 };

@@ -13,7 +13,9 @@
 
 using namespace framectl;
 
-TToolHighlighterFrame::TToolHighlighterFrame(QWidget* panel) : TToolFrame(panel) {
+TToolHighlighterFrame::TToolHighlighterFrame(QWidget* panel, TStyleTarget& target)
+    : TToolFrame(panel, target) {
+    using S = TPenStyle;
     QHBoxLayout* row = FrameRow(this);
     auto* swatches = new QHBoxLayout;
     swatches->setSpacing(2);
@@ -30,9 +32,7 @@ TToolHighlighterFrame::TToolHighlighterFrame(QWidget* panel) : TToolFrame(panel)
         b->setAccessibleName(name);
         const TColor32 color = c.Color;
         connect(b, &QToolButton::clicked, this, [this, color] {
-            if (Filling()) return;
-            FHighlighter->SetColor(color);
-            FHighlighter->StoreDefaults();
+            Run([&] { Change<S>([&](S& s) { s.Color = color; }); });
             Fill();
         });
         swatches->addWidget(b);
@@ -43,18 +43,15 @@ TToolHighlighterFrame::TToolHighlighterFrame(QWidget* panel) : TToolFrame(panel)
     QGridLayout* grid = AddSliderGrid(this, row);
     tkSize = AddSliderRow(grid, 0, Label1, QStringLiteral("Size"), TPenStyle::MinSize,
                           TPenStyle::MaxSize, lbSize);
-    OnUserChange(tkSize, [this](int v) {
-        FHighlighter->SetSize(v);
-        FHighlighter->StoreDefaults();
-    });
+    OnUserChange(tkSize, [this](int v) { Change<S>([&](S& s) { s.Size = v; }); });
 
     btApplyToAll = AddApplyToAll(this, row, QStringLiteral("Apply To All Highlighters"));
-    btApplyToAll->OnClick = [this](TToolBtn*) { FHighlighter->ApplyToAll(); };
+    OnApplyToAll(btApplyToAll);
 }
 
 void TToolHighlighterFrame::Fill() {
     TFillGuard guard(*this);
-    const TPenStyle& s = FHighlighter->FStyle;
+    const TPenStyle s = Style<TPenStyle>();
     for (size_t i = 0; i < btColors.size(); ++i)
         btColors[i]->setChecked(kHighlighterColors[i].Color == s.Color);
     tkSize->setValue(s.Size);

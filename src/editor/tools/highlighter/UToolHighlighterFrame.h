@@ -11,17 +11,13 @@ class QLabel;
 class QSlider;
 class QToolButton;
 class TToolBtn;
-class TToolHighlighter;
 
 class TToolHighlighterFrame : public TToolFrame {
     Q_OBJECT
 public:
-    explicit TToolHighlighterFrame(QWidget* panel);
+    TToolHighlighterFrame(QWidget* panel, TStyleTarget& target);
 
-    // Sets every control from FHighlighter under the filling guard.
-    void Fill();
-
-    TToolHighlighter* FHighlighter = nullptr;
+    void Fill() override;
 
     std::vector<QToolButton*> btColors; // in the order of kHighlighterColors
     QSlider* tkSize;

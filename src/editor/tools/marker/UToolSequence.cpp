@@ -1,20 +1,12 @@
 #include "editor/tools/marker/UToolSequence.h"
 
-#include "editor/view/ToolHost.h"
 #include "editor/drawing/GPDraw.h"
 #include "editor/drawing/ToolFigure.h"
-#include "editor/tools/marker/UToolSequenceFrame.h"
 
 #include <algorithm>
 #include <cmath>
 
-TToolSequence::TToolSequence(TConfiguration& config)
-    : TToolBase(config), FBorderColor(config.SequenceToolBorderColor),
-      FFillColor(config.SequenceToolFillColor), FBorderSize(config.SequenceToolBorderSize),
-      FOpacity(config.SequenceToolOpacity), FFontName(config.SequenceToolFontName),
-      FFontStyle(config.SequenceToolFontStyle), FFontSize(config.SequenceToolFontSize),
-      FFontColor(config.SequenceToolFontColor), FStyle(config.SequenceToolStyle) {
-    FShadowEnable = config.SequenceToolShadowEnable;
+TToolSequence::TToolSequence(const TSequenceStyle& style) : TStyledTool(style) {
     FAllowResize = false;
 }
 
@@ -22,7 +14,7 @@ int TToolSequence::BadgeSide() const {
     const QSizeF text = MeasureGPString(QString::number(FNumber), MakeToolFont(Font()));
     const int w = int(std::ceil(text.width()));
     const int h = int(std::ceil(text.height()));
-    const int frame = 2 * FBorderSize + 2 * TextMargin;
+    const int frame = 2 * FStyle.BorderSize + 2 * TextMargin;
     return std::max(w + frame, h + frame);
 }
 
@@ -36,26 +28,18 @@ void TToolSequence::PrepareBitmap() {
     if (!(placed == l)) SetLocation(placed);
 
     TToolBase::PrepareBitmap();
+    const TSequenceStyle& s = FStyle;
     Bitmap32& b = Bitmap();
-    PaintFigure(b, {FBorderColor, FFillColor, FBorderSize, 0, FStyle, FOpacity > 0});
-    const QRect q = FigureRect(b.Width(), b.Height(), FBorderSize);
-    if (FStyle == 1 || FStyle == 2) {
+    PaintFigure(b, {s.BorderColor, s.FillColor, s.BorderSize, 0, s.Style, s.Opacity > 0});
+    const QRect q = FigureRect(b.Width(), b.Height(), s.BorderSize);
+    if (s.Style == 1 || s.Style == 2) {
         TGPSurface surface(b, TGPSmoothing::HighQuality);
         surface.DrawString(QString::number(FNumber), MakeToolFont(Font()), QRectF(q),
-                           color32::FromColor(FFontColor));
+                           color32::FromColor(s.FontColor));
     }
-    b.SetMasterAlpha(FOpacity);
-    FShadow.SetMasterAlpha(FOpacity);
+    b.SetMasterAlpha(s.Opacity);
+    FShadow.SetMasterAlpha(s.Opacity);
     if (!GetIgnoreShadow()) PrepareShadow();
-}
-
-void TToolSequence::ShowProp() {
-    TToolBase::ShowProp();
-    auto* frame = new TToolSequenceFrame(nullptr);
-    frame->FSequence = this;
-    ShowFrame(frame);
-    frame->Fill();
-    PropShown();
 }
 
 void TToolSequence::SetSequenceNumber(int number) {
@@ -63,65 +47,33 @@ void TToolSequence::SetSequenceNumber(int number) {
 }
 
 void TToolSequence::SetBorderColor(TColor32 color) {
-    ChangeStyle(FBorderColor, color, &Config().SequenceToolBorderColor);
+    EditStyle([&](TSequenceStyle& s) { s.BorderColor = color; });
 }
 
 void TToolSequence::SetFillColor(TColor32 color) {
-    ChangeStyle(FFillColor, color, &Config().SequenceToolFillColor);
+    EditStyle([&](TSequenceStyle& s) { s.FillColor = color; });
 }
 
 void TToolSequence::SetBorderSize(int size) {
-    ChangeStyle(FBorderSize, size, &Config().SequenceToolBorderSize);
-    UpdateSelLayer();
+    EditStyle([&](TSequenceStyle& s) { s.BorderSize = size; });
 }
 
 void TToolSequence::SetFontSize(int size) {
-    ChangeStyle(FFontSize, size, &Config().SequenceToolFontSize);
-    UpdateSelLayer();
+    EditStyle([&](TSequenceStyle& s) { s.Font.Size = size; });
 }
 
 void TToolSequence::SetOpacity(int opacity) {
-    ChangeStyle(FOpacity, opacity, &Config().SequenceToolOpacity);
+    EditStyle([&](TSequenceStyle& s) { s.Opacity = opacity; });
 }
 
-void TToolSequence::SetStyle(int style) {
-    ChangeStyle(FStyle, style, &Config().SequenceToolStyle);
+void TToolSequence::SetFigure(int style) {
+    EditStyle([&](TSequenceStyle& s) { s.Style = style; });
 }
 
 void TToolSequence::SetFontColor(TColor color) {
-    ChangeStyle(FFontColor, color, &Config().SequenceToolFontColor);
+    EditStyle([&](TSequenceStyle& s) { s.FontColor = color; });
 }
 
 void TToolSequence::SetFont(const TToolFont& font) {
-    if (!(font == Font()))
-        ChangingStyle(&FFontName, [&] { StoreFont(font, FFontName, FFontStyle, FFontSize); });
-    UpdateSelLayer();
-    TConfiguration& c = Config();
-    StoreFont(font, c.SequenceToolFontName, c.SequenceToolFontStyle, c.SequenceToolFontSize);
-}
-
-bool* TToolSequence::ShadowDefault() {
-    return &Config().SequenceToolShadowEnable;
-}
-
-void TToolSequence::CopyStyleTo(TToolBase& other) const {
-    TToolBase::CopyStyleTo(other);
-    auto& marker = static_cast<TToolSequence&>(other);
-    marker.FBorderColor = FBorderColor;
-    marker.FFillColor = FFillColor;
-    marker.FBorderSize = FBorderSize;
-    marker.FOpacity = FOpacity;
-    marker.FFontName = FFontName;
-    marker.FFontStyle = FFontStyle;
-    marker.FFontSize = FFontSize;
-    marker.FFontColor = FFontColor;
-    marker.FStyle = FStyle;
-}
-
-void TToolSequence::UpdateSelLayer() {
-    if (TToolHost* host = GetHost()) host->UpdateSelLayer();
-}
-
-std::unique_ptr<TToolBase> TToolSequence::CreateLike() const {
-    return std::make_unique<TToolSequence>(Config());
+    EditStyle([&](TSequenceStyle& s) { s.Font = font; });
 }

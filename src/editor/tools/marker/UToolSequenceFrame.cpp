@@ -2,9 +2,9 @@
 
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
-#include "editor/frames/FrameControls.h"
 #include "editor/drawing/ToolFigure.h"
-#include "editor/tools/marker/UToolSequence.h"
+#include "editor/frames/FrameControls.h"
+#include "editor/tools/marker/SequenceStyle.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,54 +13,60 @@
 
 using namespace framectl;
 
-TToolSequenceFrame::TToolSequenceFrame(QWidget* panel) : TToolFrame(panel) {
+TToolSequenceFrame::TToolSequenceFrame(QWidget* panel, TStyleTarget& target)
+    : TToolFrame(panel, target) {
+    using S = TSequenceStyle;
     QHBoxLayout* row = FrameRow(this);
     AddBorderAndFillColors(this, row, clbBorderColor, clbFillColor);
-    OnUserChange(clbBorderColor,
-                 [this](TColor c) { FSequence->SetBorderColor(color32::FromColor(c)); });
-    OnUserChange(clbFillColor,
-                 [this](TColor c) { FSequence->SetFillColor(color32::FromColor(c)); });
+    OnUserChange(clbBorderColor, [this](TColor c) {
+        Change<S>([&](S& s) { s.BorderColor = color32::FromColor(c); });
+    });
+    OnUserChange(clbFillColor, [this](TColor c) {
+        Change<S>([&](S& s) { s.FillColor = color32::FromColor(c); });
+    });
 
     QGridLayout* grid = AddSliderGrid(this, row);
     tkBorderSize = AddSliderRow(grid, 0, Label1, QStringLiteral("Border"), 0, 10, lbBorderSize);
     tkFontSize = AddSliderRow(grid, 1, Label2, QStringLiteral("Size"), 8, 40, lbFontSize);
     tkOpacity =
         AddSliderRow(grid, 2, Label3, QStringLiteral("Opacity"), 0, 255, lbOpacity, &OpacityText);
-    OnUserChange(tkBorderSize, [this](int v) { FSequence->SetBorderSize(v); });
-    OnUserChange(tkFontSize, [this](int v) { FSequence->SetFontSize(v); });
-    OnUserChange(tkOpacity, [this](int v) { FSequence->SetOpacity(v); });
+    OnUserChange(tkBorderSize, [this](int v) { Change<S>([&](S& s) { s.BorderSize = v; }); });
+    OnUserChange(tkFontSize, [this](int v) { Change<S>([&](S& s) { s.Font.Size = v; }); });
+    OnUserChange(tkOpacity, [this](int v) { Change<S>([&](S& s) { s.Opacity = v; }); });
 
     QVBoxLayout* buttons = AddButtonColumn(row);
     QHBoxLayout* toggles = AddButtonRow(this, buttons);
     btShadow = AddShadowButton(toggles);
-    OnUserToggle(btShadow, [this](bool on) { FSequence->SetShadowEnable(on); });
+    OnUserToggle(btShadow, [this](bool on) { Change<S>([&](S& s) { s.Shadow = on; }); });
     AddFigureStyleButtons(toggles, btStyle1, btStyle2);
-    OnUserPick({btStyle1, btStyle2}, [this](int style) { FSequence->SetStyle(style); });
+    OnUserPick({btStyle1, btStyle2},
+               [this](int style) { Change<S>([&](S& s) { s.Style = style; }); });
     AddFontButtons(AddButtonRow(this, buttons), btFont, clbFontColor);
     btFont->OnClick = [this](TToolBtn*) { btFontClick(); };
-    OnUserChange(clbFontColor, [this](TColor c) { FSequence->SetFontColor(c); });
+    OnUserChange(clbFontColor, [this](TColor c) { Change<S>([&](S& s) { s.FontColor = c; }); });
 
     btApplyToAll = AddApplyToAll(this, row, QStringLiteral("Apply To All Sequences"));
-    btApplyToAll->OnClick = [this](TToolBtn*) { FSequence->ApplyToAll(); };
+    OnApplyToAll(btApplyToAll);
 }
 
 void TToolSequenceFrame::Fill() {
     TFillGuard guard(*this);
-    const TToolSequence& s = *FSequence;
-    clbBorderColor->SetSelectedColor(color32::ToColor(s.FBorderColor));
-    clbFillColor->SetSelectedColor(color32::ToColor(s.FFillColor));
-    clbFontColor->SetSelectedColor(s.FFontColor);
-    tkBorderSize->setValue(s.FBorderSize);
-    tkFontSize->setValue(s.FFontSize);
-    tkOpacity->setValue(s.FOpacity);
-    btStyle1->SetDown(s.FStyle == int(TFigureKind::fkRectangle));
-    btStyle2->SetDown(s.FStyle != int(TFigureKind::fkRectangle));
-    btShadow->SetDown(s.FShadowEnable);
+    const TSequenceStyle s = Style<TSequenceStyle>();
+    clbBorderColor->SetSelectedColor(color32::ToColor(s.BorderColor));
+    clbFillColor->SetSelectedColor(color32::ToColor(s.FillColor));
+    clbFontColor->SetSelectedColor(s.FontColor);
+    tkBorderSize->setValue(s.BorderSize);
+    tkFontSize->setValue(s.Font.Size);
+    tkOpacity->setValue(s.Opacity);
+    btStyle1->SetDown(s.Style == int(TFigureKind::fkRectangle));
+    btStyle2->SetDown(s.Style != int(TFigureKind::fkRectangle));
+    btShadow->SetDown(s.Shadow);
 }
 
 void TToolSequenceFrame::btFontClick() {
-    TToolFont font = FSequence->Font();
+    using S = TSequenceStyle;
+    TToolFont font = Style<S>().Font;
     if (!ExecuteFontDialog(this, font)) return;
-    FSequence->SetFont(font);
+    Run([&] { Change<S>([&](S& s) { s.Font = font; }); });
     Fill(); // the size track bar shows the new size
 }

@@ -11,17 +11,13 @@ class QLabel;
 class QSlider;
 class TColorBtn;
 class TToolBtn;
-class TToolSequence;
 
 class TToolSequenceFrame : public TToolFrame {
     Q_OBJECT
 public:
-    explicit TToolSequenceFrame(QWidget* panel);
+    TToolSequenceFrame(QWidget* panel, TStyleTarget& target);
 
-    // Sets every control from FSequence under the filling guard.
-    void Fill();
-
-    TToolSequence* FSequence = nullptr;
+    void Fill() override;
 
     TColorBtn* clbBorderColor;
     TColorBtn* clbFillColor;

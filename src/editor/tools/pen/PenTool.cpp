@@ -1,20 +1,27 @@
+#include "editor/tools/ToolDefaults.h"
 #include "editor/tools/ToolDescriptor.h"
 #include "editor/tools/pen/UToolPen.h"
-#include "editor/view/ToolHost.h"
-#include "gfx/LayerCollection.h"
-
-#include <QObject>
+#include "editor/tools/pen/UToolPenFrame.h"
 
 namespace {
-std::unique_ptr<TToolBase> CreatePen(TConfiguration& config, const TLayerCollection& layers,
+std::unique_ptr<TToolBase> CreatePen(const std::any& style, const TLayerCollection&,
                                      TFloatPoint at) {
-    const auto* host = dynamic_cast<const TToolHost*>(layers.Owner());
-    bool shadow = true;
-    const TPenStyle style = TPenStyle::Load(host ? host->ToolSettings() : nullptr,
-                                            QStringLiteral("Pen"), TPenStyle{}, shadow);
-    auto pen = std::make_unique<TToolPen>(config, style, shadow);
+    auto pen = std::make_unique<TToolPen>(StyleOf<TPenStyle>(style));
     pen->SetPoints({at});
     return pen;
+}
+
+std::any DefaultPen(const TConfiguration&, const TKeyedSettings* settings) {
+    return TPenStyle::Load(settings, QStringLiteral("Pen"), TPenStyle{});
+}
+
+// The pen's defaults follow the whole style of the pen the user changed.
+void StorePen(const std::any&, const std::any& after, TConfiguration&, TKeyedSettings* settings) {
+    if (settings) StyleOf<TPenStyle>(after).Store(*settings, QStringLiteral("Pen"));
+}
+
+TToolFrame* CreatePenFrame(QWidget* panel, TStyleTarget& target) {
+    return new TToolPenFrame(panel, target);
 }
 } // namespace
 
@@ -30,6 +37,9 @@ const TToolDescriptor& PenTool() {
         .Cursor = ":/editor/pen.png",
         .Key = Qt::Key_P,
         .Create = &CreatePen,
+        .DefaultStyle = &DefaultPen,
+        .StoreDefault = &StorePen,
+        .CreateFrame = &CreatePenFrame,
         .Keeps = &KeepsStroke,
     };
     return tool;

@@ -2,7 +2,6 @@
 
 #include "core/KeyedSettings.h"
 #include "editor/drawing/GPDraw.h"
-#include "editor/tools/pen/UToolPenFrame.h"
 #include "editor/view/ToolHost.h"
 #include "gfx/LayerCollection.h"
 #include "gfx/StretchDraw.h"
@@ -35,27 +34,25 @@ QPainterPath SmoothPath(const std::vector<TFloatPoint>& p) {
 } // namespace
 
 TPenStyle TPenStyle::Load(const TKeyedSettings* settings, const QString& group,
-                          const TPenStyle& fallback, bool& shadow) {
+                          const TPenStyle& fallback) {
     TPenStyle s = fallback;
     if (!settings) return s;
     const int rgb = settings->Int(group + "/Color", int(s.Color & 0xFFFFFF), 0, 0xFFFFFF);
     s.Color = 0xFF000000 | TColor32(rgb);
     s.Size = settings->Int(group + "/Size", s.Size, MinSize, MaxSize);
     s.Opacity = settings->Int(group + "/Opacity", s.Opacity, 0, 255);
-    shadow = settings->Bool(group + "/Shadow", shadow);
+    s.Shadow = settings->Bool(group + "/Shadow", s.Shadow);
     return s;
 }
 
-void TPenStyle::Store(TKeyedSettings& settings, const QString& group, bool shadow) const {
+void TPenStyle::Store(TKeyedSettings& settings, const QString& group) const {
     settings.SetInt(group + "/Color", int(Color & 0xFFFFFF));
     settings.SetInt(group + "/Size", Size);
     settings.SetInt(group + "/Opacity", Opacity);
-    settings.SetBool(group + "/Shadow", shadow);
+    settings.SetBool(group + "/Shadow", Shadow);
 }
 
-TToolPen::TToolPen(TConfiguration& config, const TPenStyle& style, bool shadow)
-    : TToolBase(config), FStyle(style) {
-    FShadowEnable = shadow;
+TToolPen::TToolPen(const TPenStyle& style) : TStyledTool(style) {
     FAllowResize = false;
     SetAlphaHit(true);
 }
@@ -201,50 +198,21 @@ void TToolPen::PrepareBitmap() {
     if (!GetIgnoreShadow()) PrepareShadow();
 }
 
-void TToolPen::ShowProp() {
-    TToolBase::ShowProp();
-    auto* frame = new TToolPenFrame(nullptr);
-    frame->FPen = this;
-    ShowFrame(frame);
-    frame->Fill();
-    PropShown();
-}
-
 void TToolPen::SetColor(TColor32 color) {
-    ChangeStyle(FStyle.Color, color | 0xFF000000, static_cast<TColor32*>(nullptr));
+    EditStyle([&](TPenStyle& s) { s.Color = color | 0xFF000000; });
 }
 
 void TToolPen::SetSize(int size) {
-    const std::vector<TFloatPoint> a = Absolute();
-    ChangingStyle(&FStyle.Size, [&] {
-        FStyle.Size = std::clamp(size, TPenStyle::MinSize, TPenStyle::MaxSize);
-        Fit(a); // the margin follows the size
-    });
-    if (TToolHost* host = GetHost()) host->UpdateSelLayer();
+    EditStyle(
+        [&](TPenStyle& s) { s.Size = std::clamp(size, TPenStyle::MinSize, TPenStyle::MaxSize); });
 }
 
 void TToolPen::SetOpacity(int opacity) {
-    ChangeStyle(FStyle.Opacity, std::clamp(opacity, 0, 255), static_cast<int*>(nullptr));
+    EditStyle([&](TPenStyle& s) { s.Opacity = std::clamp(opacity, 0, 255); });
 }
 
-void TToolPen::StoreDefaults() const {
-    if (const TToolHost* host = GetHost())
-        if (TKeyedSettings* settings = host->ToolSettings())
-            FStyle.Store(*settings, DefaultsGroup(), FShadowEnable);
-}
-
-void TToolPen::CopyStyleTo(TToolBase& other) const {
-    TToolBase::CopyStyleTo(other);
-    auto& pen = static_cast<TToolPen&>(other);
-    if (pen.FStyle.Size != FStyle.Size && !pen.FStroke.empty()) {
-        const std::vector<TFloatPoint> a = pen.Absolute();
-        pen.FStyle = FStyle;
-        pen.Fit(a);
-    } else {
-        pen.FStyle = FStyle;
-    }
-}
-
-std::unique_ptr<TToolBase> TToolPen::CreateLike() const {
-    return std::make_unique<TToolPen>(Config(), TPenStyle{}, true);
+void TToolPen::StyleWritten(const TPenStyle& before) {
+    if (before.Size == FStyle.Size) return;
+    const std::vector<TFloatPoint> a = Absolute();
+    if (!a.empty()) Fit(a);
 }

@@ -18,26 +18,26 @@ struct TPenStyle {
     TColor32 Color = 0xFFE0301E;
     int Size = 4;      // the line's width in pixels
     int Opacity = 255; // the line's alpha
+    bool Shadow = true;
     friend bool operator==(const TPenStyle&, const TPenStyle&) = default;
 
     static constexpr int MinSize = 1, MaxSize = 40;
     // The defaults kept in settings under group (fallback without one).
     static TPenStyle Load(const TKeyedSettings* settings, const QString& group,
-                          const TPenStyle& fallback, bool& shadow);
-    void Store(TKeyedSettings& settings, const QString& group, bool shadow) const;
+                          const TPenStyle& fallback);
+    void Store(TKeyedSettings& settings, const QString& group) const;
 };
 
 const TToolDescriptor& PenTool();
 // The keep rule of strokes: kept once the pointer moved while drawing.
 bool KeepsStroke(const TFloatRect& location, const std::vector<TFloatPoint>& points);
 
-class TToolPen : public TToolBase {
+class TToolPen : public TStyledTool<TPenStyle> {
 public:
-    TToolPen(TConfiguration& config, const TPenStyle& style, bool shadow);
+    explicit TToolPen(const TPenStyle& style = {});
 
     const TToolDescriptor& Descriptor() const override { return PenTool(); }
     void PrepareBitmap() override;
-    void ShowProp() override;
     // The stroke goes on to bitmap point to.
     void DrawOut(const TFloatRect& dragRect, TFloatPoint to) override;
     void DrawOutMove(const TFloatRect& dragRect, TFloatPoint to) override;
@@ -55,16 +55,10 @@ public:
     void SetColor(TColor32 color);
     void SetSize(int size);
     void SetOpacity(int opacity);
-    // Keeps the style and the shadow flag as the defaults of new pens.
-    void StoreDefaults() const;
-
-    TPenStyle FStyle;
 
 protected:
-    std::unique_ptr<TToolBase> CreateLike() const override;
-    void CopyStyleTo(TToolBase& other) const override;
-    // The settings group of the defaults.
-    virtual QString DefaultsGroup() const { return QStringLiteral("Pen"); }
+    // The margin follows the size.
+    void StyleWritten(const TPenStyle& before) override;
     // The location from the stroke's box and the size; the stroke moves with it.
     void Fit(std::vector<TFloatPoint> absolute);
     // The stroke in bitmap coordinates.

@@ -12,12 +12,12 @@
 
 using namespace framectl;
 
-TToolPenFrame::TToolPenFrame(QWidget* panel) : TToolFrame(panel) {
+TToolPenFrame::TToolPenFrame(QWidget* panel, TStyleTarget& target) : TToolFrame(panel, target) {
+    using S = TPenStyle;
     QHBoxLayout* row = FrameRow(this);
     clbColor = MakeColorButton(this, QStringLiteral("Color"), TColorBtnStyle::csFill);
     OnUserChange(clbColor, [this](TColor c) {
-        FPen->SetColor(color32::FromColor(c));
-        FPen->StoreDefaults();
+        Change<S>([&](S& s) { s.Color = color32::FromColor(c) | 0xFF000000; });
     });
     row->addWidget(clbColor, 0, Qt::AlignTop);
 
@@ -26,31 +26,22 @@ TToolPenFrame::TToolPenFrame(QWidget* panel) : TToolFrame(panel) {
                           TPenStyle::MaxSize, lbSize);
     tkOpacity =
         AddSliderRow(grid, 1, Label2, QStringLiteral("Opacity"), 0, 255, lbOpacity, &OpacityText);
-    OnUserChange(tkSize, [this](int v) {
-        FPen->SetSize(v);
-        FPen->StoreDefaults();
-    });
-    OnUserChange(tkOpacity, [this](int v) {
-        FPen->SetOpacity(v);
-        FPen->StoreDefaults();
-    });
+    OnUserChange(tkSize, [this](int v) { Change<S>([&](S& s) { s.Size = v; }); });
+    OnUserChange(tkOpacity, [this](int v) { Change<S>([&](S& s) { s.Opacity = v; }); });
 
     QHBoxLayout* toggles = AddButtonRow(this, AddButtonColumn(row));
     btShadow = AddShadowButton(toggles);
-    OnUserToggle(btShadow, [this](bool on) {
-        FPen->SetShadowEnable(on);
-        FPen->StoreDefaults();
-    });
+    OnUserToggle(btShadow, [this](bool on) { Change<S>([&](S& s) { s.Shadow = on; }); });
 
     btApplyToAll = AddApplyToAll(this, row, QStringLiteral("Apply To All Pens"));
-    btApplyToAll->OnClick = [this](TToolBtn*) { FPen->ApplyToAll(); };
+    OnApplyToAll(btApplyToAll);
 }
 
 void TToolPenFrame::Fill() {
     TFillGuard guard(*this);
-    const TToolPen& p = *FPen;
-    clbColor->SetSelectedColor(color32::ToColor(p.FStyle.Color));
-    tkSize->setValue(p.FStyle.Size);
-    tkOpacity->setValue(p.FStyle.Opacity);
-    btShadow->SetDown(p.FShadowEnable);
+    const TPenStyle p = Style<TPenStyle>();
+    clbColor->SetSelectedColor(color32::ToColor(p.Color));
+    tkSize->setValue(p.Size);
+    tkOpacity->setValue(p.Opacity);
+    btShadow->SetDown(p.Shadow);
 }

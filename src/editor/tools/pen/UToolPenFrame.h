@@ -9,17 +9,13 @@ class QLabel;
 class QSlider;
 class TColorBtn;
 class TToolBtn;
-class TToolPen;
 
 class TToolPenFrame : public TToolFrame {
     Q_OBJECT
 public:
-    explicit TToolPenFrame(QWidget* panel);
+    TToolPenFrame(QWidget* panel, TStyleTarget& target);
 
-    // Sets every control from FPen under the filling guard.
-    void Fill();
-
-    TToolPen* FPen = nullptr;
+    void Fill() override;
 
     TColorBtn* clbColor;
     QSlider* tkSize;

@@ -3,7 +3,7 @@
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
 #include "editor/frames/FrameControls.h"
-#include "editor/tools/shape/UToolShape.h"
+#include "editor/tools/shape/ShapeStyle.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,47 +12,51 @@
 
 using namespace framectl;
 
-TToolShapeFrame::TToolShapeFrame(QWidget* panel) : TToolFrame(panel) {
+TToolShapeFrame::TToolShapeFrame(QWidget* panel, TStyleTarget& target) : TToolFrame(panel, target) {
+    using S = TShapeStyle;
     QHBoxLayout* row = FrameRow(this);
     AddBorderAndFillColors(this, row, clbBorderColor, clbFillColor);
-    OnUserChange(clbBorderColor,
-                 [this](TColor c) { FShape->SetBorderColor(color32::FromColor(c)); });
-    OnUserChange(clbFillColor, [this](TColor c) { FShape->SetFillColor(color32::FromColor(c)); });
+    OnUserChange(clbBorderColor, [this](TColor c) {
+        Change<S>([&](S& s) { s.BorderColor = color32::FromColor(c); });
+    });
+    OnUserChange(clbFillColor, [this](TColor c) {
+        Change<S>([&](S& s) { s.FillColor = color32::FromColor(c); });
+    });
 
     QGridLayout* grid = AddSliderGrid(this, row);
     tkBorderSize = AddSliderRow(grid, 0, Label1, QStringLiteral("Border"), 0, 10, lbBorderSize);
     tkRadius = AddSliderRow(grid, 1, lbRadiusTitle, QStringLiteral("Corner"), 0, 20, lbRadius);
     tkOpacity =
         AddSliderRow(grid, 2, Label3, QStringLiteral("Opacity"), 0, 255, lbOpacity, &OpacityText);
-    OnUserChange(tkBorderSize, [this](int v) { FShape->SetBorderSize(v); });
-    OnUserChange(tkRadius, [this](int v) { FShape->SetRadius(v); });
-    OnUserChange(tkOpacity, [this](int v) { FShape->SetOpacity(v); });
+    OnUserChange(tkBorderSize, [this](int v) { Change<S>([&](S& s) { s.BorderSize = v; }); });
+    OnUserChange(tkRadius, [this](int v) { Change<S>([&](S& s) { s.Radius = v; }); });
+    OnUserChange(tkOpacity, [this](int v) { Change<S>([&](S& s) { s.Opacity = v; }); });
 
     QHBoxLayout* toggles = AddButtonRow(this, AddButtonColumn(row));
     btShadow = AddShadowButton(toggles);
-    OnUserToggle(btShadow, [this](bool on) { FShape->SetShadowEnable(on); });
+    OnUserToggle(btShadow, [this](bool on) { Change<S>([&](S& s) { s.Shadow = on; }); });
     AddFigureStyleButtons(toggles, btStyle1, btStyle2);
     OnUserPick({btStyle1, btStyle2}, [this](int style) {
         EnableRadius(style == int(TFigureKind::fkRectangle));
-        FShape->SetStyle(style);
+        Change<S>([&](S& s) { s.Style = style; });
     });
 
     btApplyToAll = AddApplyToAll(this, row, QStringLiteral("Apply To All Shapes"));
-    btApplyToAll->OnClick = [this](TToolBtn*) { FShape->ApplyToAll(); };
+    OnApplyToAll(btApplyToAll);
 }
 
 void TToolShapeFrame::Fill() {
     TFillGuard guard(*this);
-    const TToolShape& s = *FShape;
-    clbBorderColor->SetSelectedColor(color32::ToColor(s.FBorderColor));
-    clbFillColor->SetSelectedColor(color32::ToColor(s.FFillColor));
-    tkBorderSize->setValue(s.FBorderSize);
-    tkRadius->setValue(s.FRadius);
-    tkOpacity->setValue(s.FOpacity);
-    btStyle1->SetDown(s.FStyle == int(TFigureKind::fkRectangle));
-    btStyle2->SetDown(s.FStyle != int(TFigureKind::fkRectangle));
-    EnableRadius(s.FStyle == int(TFigureKind::fkRectangle));
-    btShadow->SetDown(s.FShadowEnable);
+    const TShapeStyle s = Style<TShapeStyle>();
+    clbBorderColor->SetSelectedColor(color32::ToColor(s.BorderColor));
+    clbFillColor->SetSelectedColor(color32::ToColor(s.FillColor));
+    tkBorderSize->setValue(s.BorderSize);
+    tkRadius->setValue(s.Radius);
+    tkOpacity->setValue(s.Opacity);
+    btStyle1->SetDown(s.Style == int(TFigureKind::fkRectangle));
+    btStyle2->SetDown(s.Style != int(TFigureKind::fkRectangle));
+    EnableRadius(s.Style == int(TFigureKind::fkRectangle));
+    btShadow->SetDown(s.Shadow);
 }
 
 void TToolShapeFrame::EnableRadius(bool on) {

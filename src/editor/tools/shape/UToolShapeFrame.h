@@ -2,8 +2,7 @@
 // TToolShapeFrame: the properties frame of a shape. Border and fill colours, border
 // size, corner radius (rectangles only) and fill opacity, the shadow toggle, the
 // rectangle and ellipse styles and "Apply To All Shapes". Every change goes to the
-// shape at once and becomes the default for new shapes, except while Fill sets the
-// controls.
+// target at once, except while Fill sets the controls.
 
 #include "editor/frames/ToolFrame.h"
 
@@ -11,17 +10,13 @@ class QLabel;
 class QSlider;
 class TColorBtn;
 class TToolBtn;
-class TToolShape;
 
 class TToolShapeFrame : public TToolFrame {
     Q_OBJECT
 public:
-    explicit TToolShapeFrame(QWidget* panel);
+    TToolShapeFrame(QWidget* panel, TStyleTarget& target);
 
-    // Sets every control from FShape under the filling guard.
-    void Fill();
-
-    TToolShape* FShape = nullptr;
+    void Fill() override;
 
     TColorBtn* clbBorderColor;
     TColorBtn* clbFillColor;

@@ -3,7 +3,7 @@
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
 #include "editor/frames/FrameControls.h"
-#include "editor/tools/text/UToolText.h"
+#include "editor/tools/text/TextStyle.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,46 +12,51 @@
 
 using namespace framectl;
 
-TToolTextFrame::TToolTextFrame(QWidget* panel) : TToolFrame(panel) {
+TToolTextFrame::TToolTextFrame(QWidget* panel, TStyleTarget& target) : TToolFrame(panel, target) {
+    using S = TTextStyle;
     QHBoxLayout* row = FrameRow(this);
     AddBorderAndFillColors(this, row, clbBorderColor, clbFillColor);
-    OnUserChange(clbBorderColor,
-                 [this](TColor c) { FText->SetBorderColor(color32::FromColor(c)); });
-    OnUserChange(clbFillColor, [this](TColor c) { FText->SetFillColor(color32::FromColor(c)); });
+    OnUserChange(clbBorderColor, [this](TColor c) {
+        Change<S>([&](S& s) { s.BorderColor = color32::FromColor(c); });
+    });
+    OnUserChange(clbFillColor, [this](TColor c) {
+        Change<S>([&](S& s) { s.FillColor = color32::FromColor(c); });
+    });
 
     QGridLayout* grid = AddSliderGrid(this, row);
     tkBorderSize = AddSliderRow(grid, 0, Label1, QStringLiteral("Border"), 0, 10, lbBorderSize);
     tkPadding = AddSliderRow(grid, 1, Label2, QStringLiteral("Padding"), 0, 10, lbPadding);
     tkOpacity =
         AddSliderRow(grid, 2, Label3, QStringLiteral("Opacity"), 0, 255, lbOpacity, &OpacityText);
-    OnUserChange(tkBorderSize, [this](int v) { FText->SetBorderSize(v); });
-    OnUserChange(tkPadding, [this](int v) { FText->SetPadding(v); });
-    OnUserChange(tkOpacity, [this](int v) { FText->SetOpacity(v); });
+    OnUserChange(tkBorderSize, [this](int v) { Change<S>([&](S& s) { s.BorderSize = v; }); });
+    OnUserChange(tkPadding, [this](int v) { Change<S>([&](S& s) { s.Padding = v; }); });
+    OnUserChange(tkOpacity, [this](int v) { Change<S>([&](S& s) { s.Opacity = v; }); });
 
     QVBoxLayout* buttons = AddButtonColumn(row);
     btShadow = AddShadowButton(AddButtonRow(this, buttons));
-    OnUserToggle(btShadow, [this](bool on) { FText->SetShadowEnable(on); });
+    OnUserToggle(btShadow, [this](bool on) { Change<S>([&](S& s) { s.Shadow = on; }); });
     AddFontButtons(AddButtonRow(this, buttons), btFont, clbFontColor);
     btFont->OnClick = [this](TToolBtn*) { btFontClick(); };
-    OnUserChange(clbFontColor, [this](TColor c) { FText->SetFontColor(c); });
+    OnUserChange(clbFontColor, [this](TColor c) { Change<S>([&](S& s) { s.FontColor = c; }); });
 
     btApplyToAll = AddApplyToAll(this, row, QStringLiteral("Apply To All Texts"));
-    btApplyToAll->OnClick = [this](TToolBtn*) { FText->ApplyToAll(); };
+    OnApplyToAll(btApplyToAll);
 }
 
 void TToolTextFrame::Fill() {
     TFillGuard guard(*this);
-    const TToolText& t = *FText;
-    clbBorderColor->SetSelectedColor(color32::ToColor(t.FBorderColor));
-    clbFillColor->SetSelectedColor(color32::ToColor(t.FFillColor));
-    clbFontColor->SetSelectedColor(t.FFontColor);
-    tkBorderSize->setValue(t.FBorderSize);
-    tkPadding->setValue(t.FPadding);
-    tkOpacity->setValue(t.FOpacity);
-    btShadow->SetDown(t.FShadowEnable);
+    const TTextStyle t = Style<TTextStyle>();
+    clbBorderColor->SetSelectedColor(color32::ToColor(t.BorderColor));
+    clbFillColor->SetSelectedColor(color32::ToColor(t.FillColor));
+    clbFontColor->SetSelectedColor(t.FontColor);
+    tkBorderSize->setValue(t.BorderSize);
+    tkPadding->setValue(t.Padding);
+    tkOpacity->setValue(t.Opacity);
+    btShadow->SetDown(t.Shadow);
 }
 
 void TToolTextFrame::btFontClick() {
-    TToolFont font = FText->Font();
-    if (ExecuteFontDialog(this, font)) FText->SetFont(font);
+    using S = TTextStyle;
+    TToolFont font = Style<S>().Font;
+    if (ExecuteFontDialog(this, font)) Run([&] { Change<S>([&](S& s) { s.Font = font; }); });
 }

@@ -10,17 +10,13 @@ class QLabel;
 class QSlider;
 class TColorBtn;
 class TToolBtn;
-class TToolText;
 
 class TToolTextFrame : public TToolFrame {
     Q_OBJECT
 public:
-    explicit TToolTextFrame(QWidget* panel);
+    TToolTextFrame(QWidget* panel, TStyleTarget& target);
 
-    // Sets every control from FText under the filling guard.
-    void Fill();
-
-    TToolText* FText = nullptr;
+    void Fill() override;
 
     TColorBtn* clbBorderColor;
     TColorBtn* clbFillColor;
