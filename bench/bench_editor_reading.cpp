@@ -9,8 +9,8 @@
 // language data, and a second one), in the default window size and maximised: the
 // median, 95th percentile and maximum of the frames (to the X server having handled
 // them, and to the end of the view's paint), of the processor time the UI thread spent
-// on them (the frame without its waits for a core that other programs hold) and of
-// the loop's gaps, and the reading's total time. Copy Text reads what the
+// on them, of its waits for a core (held by other threads or programs) and of the
+// loop's gaps, and the reading's total time. Copy Text reads what the
 // selection covers: the arrow being drawn when the key comes, so "No text found" may
 // be the reading's outcome; it reads the whole shot all the same.
 #include "BenchDesktopShot.h"
@@ -44,6 +44,18 @@ double ThreadCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// The time the calling thread has waited for a core so far, in ms (0 where the kernel
+// does not say): the rest of a frame beyond its processor time and this wait is time
+// the thread was blocked.
+double ThreadRunQueueMs() {
+    std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!file) return 0;
+    unsigned long long running = 0, waiting = 0;
+    const int read = std::fscanf(file, "%llu %llu", &running, &waiting);
+    std::fclose(file);
+    return read == 2 ? double(waiting) / 1e6 : 0;
+}
+
 // The event loop's gaps: a 1 ms timer notes how long after its previous turn each
 // turn came.
 struct TLoopWatch {
@@ -69,7 +81,7 @@ struct TLoopWatch {
 };
 
 struct TPhase {
-    std::vector<double> Frames, Painted, FrameCpu, Gaps;
+    std::vector<double> Frames, Painted, FrameCpu, FrameWait, Gaps;
     double ReadingMs = -1; // -1: no reading
     int Missed = 0;
     QString Outcome;
@@ -84,6 +96,7 @@ void Print(const char* name, const TPhase& p) {
     row("event to frame handled by X", p.Frames);
     row("event to frame painted", p.Painted);
     row("UI thread's processor time", p.FrameCpu);
+    row("UI thread waiting for a core", p.FrameWait);
     row("event loop gaps (1 ms timer)", p.Gaps);
     if (p.Missed) std::printf("    %d frames missed\n", p.Missed);
     if (p.ReadingMs >= 0)
@@ -136,7 +149,7 @@ TPhase DrawArrow(TEditorForm& form, QPoint start, bool read, int moves) {
         if (read && TClock::now() > limit) break;
         const int d = 4 * (step % 100 < 50 ? step % 100 : 100 - step % 100);
         const TClock::time_point t0 = TClock::now();
-        const double cpu0 = ThreadCpuMs();
+        const double cpu0 = ThreadCpuMs(), wait0 = ThreadRunQueueMs();
         SendMouse(view, QEvent::MouseMove, start + QPoint(d, d / 3), Qt::NoButton, Qt::LeftButton);
         if (!RunEventsUntil([&] { return painted; }, 2000)) ++phase.Missed;
         phase.Painted.push_back(Ms(TClock::now() - t0));
@@ -144,6 +157,7 @@ TPhase DrawArrow(TEditorForm& form, QPoint start, bool read, int moves) {
         painted = false;
         phase.Frames.push_back(Ms(TClock::now() - t0));
         phase.FrameCpu.push_back(ThreadCpuMs() - cpu0);
+        phase.FrameWait.push_back(ThreadRunQueueMs() - wait0);
         RunEventsUntil([] { return false; }, 8);
         begun = begun || IsReading(form);
     }
