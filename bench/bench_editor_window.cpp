@@ -37,11 +37,9 @@
 #include <QWindow>
 #include <benchmark/benchmark.h>
 
-// After Qt: Xlib's macros clash with Qt's names.
-#include <X11/Xlib.h>
+#include "BenchWindow.h" // last: Xlib's macros clash with Qt's names
 
 namespace {
-using TClock = std::chrono::steady_clock;
 
 QApplication& App() {
     static int argc = 1;
@@ -49,35 +47,6 @@ QApplication& App() {
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
     return app;
-}
-
-// Returns once the X server has handled every request Qt sent, the last frame's
-// pixels among them.
-void WaitForServer() {
-    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
-        if (Display* display = x11->display()) XSync(display, False);
-}
-
-double Ms(TClock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// Runs the event loop until done() holds or ms have passed; done() may be null.
-template <class F> bool RunEventsUntil(F done, int ms) {
-    const TClock::time_point limit = TClock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (TClock::now() >= limit) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-void SendMouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button,
-               Qt::MouseButtons held) {
-    const qreal dpr = w->devicePixelRatioF();
-    const QPointF local(p.x() / dpr, p.y() / dpr);
-    QMouseEvent e(type, local, w->mapToGlobal(local), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
 }
 
 // The settings of a first start, without the sound and the toast.
@@ -157,17 +126,12 @@ bool ShotToEditor(TCapture& last, bool maximised, double& toPaintMs, double& toS
     TShotWatch watch;
     App().installEventFilter(&watch);
     CloseModalLater(&watch);
-    TakeInteractiveShot(last, Config);
+    TakeInteractiveShot(last, Config, MakeOcrEngine());
     App().removeEventFilter(&watch);
     if (!watch.SawPaint || !watch.SawShow) return false;
     toPaintMs = Ms(watch.Painted - watch.Released);
     toShowMs = Ms(watch.Shown - watch.Released);
     return true;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
 }
 
 double FirstRunMs = -1; // the first opening of the editor in this process

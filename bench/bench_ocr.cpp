@@ -2,18 +2,22 @@
 //   bench_ocr sweep        the fixture under each preparation: accuracy, recall, time
 //   bench_ocr command      a 1920 x 1080 shot: the engine against the tesseract command,
 //                          side by side in one run
+//   bench_ocr redact       the pipeline's redaction of every shot, shot after shot: with
+//                          a fresh engine for each shot and with one engine kept
 //   bench_ocr bands <name> <folder>   saves the prepared bands of one fixture picture
+#include "BenchDesktopShot.h"
 #include "ocr/OcrEngine.h"
 #include "ocr/OcrFixture.h"
+#include "take/RedactShot.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -71,27 +75,6 @@ int Sweep() {
     return 0;
 }
 
-// A full-screen shot: the fixture pictures tiled on a desktop background.
-QImage DesktopShot() {
-    QImage shot(1920, 1080, QImage::Format_ARGB32);
-    shot.fill(QColor(58, 110, 165));
-    QPainter painter(&shot);
-    int x = 0, y = 0, rowHeight = 0;
-    for (const TFixtureShot& s : RenderFixture()) {
-        const QImage part = s.FPicture.copy(0, 0, 620, s.FPicture.height());
-        if (x + part.width() > 1920) {
-            x = 0;
-            y += rowHeight + 10;
-            rowHeight = 0;
-        }
-        if (y + part.height() > 1080) break;
-        painter.drawImage(x, y, part);
-        x += part.width() + 10;
-        rowHeight = std::max(rowHeight, part.height());
-    }
-    return shot;
-}
-
 int Command() {
     const QImage shot = DesktopShot();
     QTemporaryDir dir;
@@ -140,6 +123,50 @@ int Command() {
     return 0;
 }
 
+// Redacts the desktop shot shots times, each time with the engine next() gives; the
+// seconds of each shot.
+template <class F> std::vector<double> RedactShots(int shots, F next) {
+    Bitmap32 desktop;
+    desktop.FromQImage(DesktopShot());
+    const TRedaction redaction = RedactionOf(TRedactionDefaults{}, 3);
+    std::vector<double> seconds;
+    for (int i = 0; i < shots; ++i) {
+        Bitmap32 shot = desktop;
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        const int found =
+            RedactSensitiveText(shot, next(), {QStringLiteral("eng")}, redaction, error);
+        seconds.push_back(double(timer.nsecsElapsed()) / 1e9);
+        if (!error.isEmpty() || found == 0)
+            std::printf("shot %d: %d found %s\n", i + 1, found, qPrintable(error));
+    }
+    return seconds;
+}
+
+int Redact() {
+    const int shots = 5;
+    TSharedOcrEngine fresh;
+    const auto each = RedactShots(shots, [&]() -> TOcrEngine& {
+        fresh = MakeOcrEngine();
+        return *fresh;
+    });
+    const TSharedOcrEngine kept = MakeOcrEngine();
+    const auto one = RedactShots(shots, [&]() -> TOcrEngine& { return *kept; });
+    std::printf("1920x1080 shot, %d workers, seconds per shot:\n", kept->Workers());
+    for (const auto& [name, times] :
+         {std::pair{"a fresh engine per shot", each}, std::pair{"one engine kept", one}}) {
+        std::printf("  %-24s", name);
+        for (double t : times)
+            std::printf(" %6.2f", t);
+        std::vector<double> later(times.begin() + 1, times.end());
+        std::sort(later.begin(), later.end());
+        std::printf("   (after the first: median %.2f)\n", later[later.size() / 2]);
+    }
+    std::printf("the language data loaded %d times by the kept engine\n", kept->Loads());
+    return 0;
+}
+
 int Bands(const QString& name, const QString& folder) {
     for (const TFixtureShot& s : RenderFixture()) {
         if (s.FName != name) continue;
@@ -164,7 +191,8 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() >= 2 && args[1] == QLatin1String("sweep")) return Sweep();
     if (args.size() >= 2 && args[1] == QLatin1String("command")) return Command();
+    if (args.size() >= 2 && args[1] == QLatin1String("redact")) return Redact();
     if (args.size() >= 4 && args[1] == QLatin1String("bands")) return Bands(args[2], args[3]);
-    std::fprintf(stderr, "usage: bench_ocr sweep | command | bands <name> <folder>\n");
+    std::fprintf(stderr, "usage: bench_ocr sweep | command | redact | bands <name> <folder>\n");
     return 2;
 }

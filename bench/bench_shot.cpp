@@ -40,7 +40,7 @@ void BM_DesktopShotToPngFile(benchmark::State& state) {
     qint64 bytes = 0;
     TCapture last;
     for (auto _ : state) {
-        TakeScreenShot(false, last, Config);
+        TakeScreenShot(false, last, Config, MakeOcrEngine());
         state.PauseTiming();
         bytes = QFileInfo(file).size();
         if (bytes == 0) state.SkipWithError("no file written");

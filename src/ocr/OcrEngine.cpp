@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -67,6 +68,15 @@ QString TOcrEngine::LastError() const {
     return FLastError;
 }
 
+int TOcrEngine::Loads() const {
+    std::lock_guard guard(FLock);
+    return FLoads;
+}
+
+TSharedOcrEngine MakeOcrEngine() {
+    return std::make_shared<TOcrEngine>(std::clamp(QThread::idealThreadCount(), 1, 4));
+}
+
 std::unique_ptr<TOcrEngine::TSlot> TOcrEngine::Borrow(const QString& languages) {
     std::unique_ptr<TSlot> slot;
     {
@@ -85,6 +95,10 @@ std::unique_ptr<TOcrEngine::TSlot> TOcrEngine::Borrow(const QString& languages) 
         slot->FApi.End();
         slot->FLanguages.clear();
         const QByteArray path = OcrDataPath().toLocal8Bit();
+        {
+            std::lock_guard guard(FLock);
+            ++FLoads;
+        }
         if (slot->FApi.Init(path.constData(), languages.toLatin1().constData(),
                             tesseract::OEM_LSTM_ONLY) != 0) {
             std::lock_guard guard(FLock);

@@ -46,6 +46,9 @@ public:
 
     int Workers() const { return FWorkers; }
     QString LastError() const;
+    // How often a recogniser has loaded language data: once per worker and language
+    // set while the engine is kept.
+    int Loads() const;
 
 private:
     struct TSlot;
@@ -56,4 +59,12 @@ private:
     mutable std::mutex FLock;
     std::vector<std::unique_ptr<TSlot>> FIdle;
     QString FLastError;
+    int FLoads = 0;
 };
+
+// An engine the program's readings share (the editor's and the pipeline's): whoever
+// still reads keeps it alive.
+using TSharedOcrEngine = std::shared_ptr<TOcrEngine>;
+// An engine with a worker per core, up to four. Making it is cheap: the language data
+// loads on its first reading.
+TSharedOcrEngine MakeOcrEngine();

@@ -4,12 +4,24 @@
 #include <cstring>
 #include <vector>
 
-QImage ToGrey(const QImage& picture) {
+QImage ReadingView(const Bitmap32& picture) {
+    if (picture.Empty()) return QImage();
+    return QImage(reinterpret_cast<const uchar*>(picture.ScanLine(0)), picture.Width(),
+                  picture.Height(), picture.Width() * 4, QImage::Format_ARGB32);
+}
+
+void ToGrey(const QImage& picture, QImage& grey) {
+    if (picture.format() == QImage::Format_Grayscale8) {
+        grey = picture;
+        return;
+    }
     const QImage source =
         picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32
             ? picture
             : picture.convertToFormat(QImage::Format_ARGB32);
-    QImage grey(source.size(), QImage::Format_Grayscale8);
+    if (grey.size() != source.size() || grey.format() != QImage::Format_Grayscale8 ||
+        !grey.isDetached())
+        grey = QImage(source.size(), QImage::Format_Grayscale8);
     for (int y = 0; y < source.height(); ++y) {
         const auto* in = reinterpret_cast<const quint32*>(source.constScanLine(y));
         uchar* out = grey.scanLine(y);
@@ -19,6 +31,11 @@ QImage ToGrey(const QImage& picture) {
             out[x] = uchar((r * 77 + g * 150 + b * 29) >> 8);
         }
     }
+}
+
+QImage ToGrey(const QImage& picture) {
+    QImage grey;
+    ToGrey(picture, grey);
     return grey;
 }
 

@@ -4,6 +4,8 @@
 // the bands can be read in parallel), and each band is enlarged and turned dark on
 // light before the engine sees it.
 
+#include "gfx/Bitmap32.h"
+
 #include <QImage>
 
 #include <vector>
@@ -21,8 +23,16 @@ struct TOcrBand {
     int Height() const { return FBottom - FTop; }
 };
 
-// An 8-bit grey copy of any picture (luma of its colours, alpha ignored).
+// The picture as recognition reads it: a read-only view of its memory, no copy. It is
+// valid while the picture stays as it is.
+QImage ReadingView(const Bitmap32& picture);
+
+// An 8-bit grey copy of any picture (luma of its colours, alpha ignored); a grey
+// picture is returned as it is.
 QImage ToGrey(const QImage& picture);
+// The same into grey, whose memory serves again when it has the size and no other
+// holder: the pages of a picture used before cost far less than fresh ones.
+void ToGrey(const QImage& picture, QImage& grey);
 
 // The bands of a grey picture holding something other than flat background or
 // straight vertical lines, top to bottom. A cut goes through the middle of a run of

@@ -176,7 +176,7 @@ void TMainForm::RunShot(const std::function<void()>& AShot) {
 void TMainForm::itTakeScreenShotClick() {
     if (FBusy) return;
     RunShot([this] {
-        TakeInteractiveShot(FLastCapture, Config);
+        TakeInteractiveShot(FLastCapture, Config, FTextEngine);
         UpdateAfterShot();
     });
 }
@@ -186,7 +186,7 @@ void TMainForm::btTakeShotClick() {
     RunShot([this] {
         hide();
         WaitForRepaint();
-        TakeInteractiveShot(FLastCapture, Config);
+        TakeInteractiveShot(FLastCapture, Config, FTextEngine);
         UpdateAfterShot();
     });
     show();
@@ -194,7 +194,7 @@ void TMainForm::btTakeShotClick() {
 
 void TMainForm::btResendShotClick() {
     if (FBusy) return;
-    RunShot([this] { ProcessShot(FLastCapture, Config); });
+    RunShot([this] { ProcessShot(FLastCapture, Config, FTextEngine); });
 }
 
 void TMainForm::UpdateAfterShot() {

@@ -11,6 +11,7 @@
 #include "core/KeyedSettings.h"
 #include "core/TCapture.h"
 #include "gfx/Bitmap32List.h"
+#include "ocr/OcrEngine.h"
 #include "platform/GlobalHotkeys.h"
 
 #include <array>
@@ -194,6 +195,9 @@ private:
     TKeyedSettings FKeyedSettings;
     TKeyedSettings FKeyedWritten; // as loaded or last written
     TCapture FLastCapture;
+    // Reads the text of every shot; its language data loads on the first reading and
+    // stays for the next shots.
+    TSharedOcrEngine FTextEngine = MakeOcrEngine();
     int PopupMenuTag = 0;
     // A command's shot is queued and has not started yet.
     bool FCommandPending = false;

@@ -113,9 +113,9 @@ void TMainForm::ShotCommand(TCommandVerb AVerb) {
     if (FBusy) return;
     RunShot([this, AVerb] {
         if (AVerb == TCommandVerb::Region)
-            TakeInteractiveShot(FLastCapture, Config);
+            TakeInteractiveShot(FLastCapture, Config, FTextEngine);
         else
-            TakeScreenShot(AVerb == TCommandVerb::Window, FLastCapture, Config);
+            TakeScreenShot(AVerb == TCommandVerb::Window, FLastCapture, Config, FTextEngine);
         UpdateAfterShot();
     });
 }

@@ -1,11 +1,7 @@
 #include "take/RedactShot.h"
 
 #include "editor/window/ShotText.h"
-#include "ocr/OcrEngine.h"
 
-#include <QThread>
-
-#include <algorithm>
 #include <cstring>
 
 TRedaction RedactionOf(const TRedactionDefaults& defaults, int passes) {
@@ -17,11 +13,11 @@ TRedaction RedactionOf(const TRedactionDefaults& defaults, int passes) {
     return redaction;
 }
 
-int RedactSensitiveText(Bitmap32& shot, const QStringList& languages, const TRedaction& redaction,
-                        QString& error) {
-    // One engine per shot: the pipeline keeps no reader between shots.
-    TOcrEngine engine(std::clamp(QThread::idealThreadCount(), 1, 4));
-    const TOcrResult text = engine.Recognize(shot.ToQImage(), UsableOcrLanguages(languages));
+int RedactSensitiveText(Bitmap32& shot, TOcrEngine& engine, const QStringList& languages,
+                        const TRedaction& redaction, QString& error) {
+    // Read where it lies: no copy of the shot.
+    const TOcrResult text =
+        engine.Recognize(ReadingView(shot), UsableOcrLanguages(languages));
     error = text.FWords.empty() ? engine.LastError() : QString();
     const std::vector<TSensitiveFinding> findings = FindSensitive(text);
     const std::vector<QRect> rects =

@@ -5,6 +5,7 @@
 #include "core/RedactionDefaults.h"
 #include "enhance/RedactedArea.h"
 #include "gfx/Bitmap32.h"
+#include "ocr/OcrEngine.h"
 
 #include <QStringList>
 
@@ -12,7 +13,7 @@
 // blur's passes (the record's BlurToolRadius).
 TRedaction RedactionOf(const TRedactionDefaults& defaults, int passes);
 
-// Reads shot in languages and covers every sensitive finding's rectangles with
-// redaction. Returns the findings covered; error says why nothing could be read.
-int RedactSensitiveText(Bitmap32& shot, const QStringList& languages, const TRedaction& redaction,
-                        QString& error);
+// Reads shot in languages with engine and covers every sensitive finding's rectangles
+// with redaction. Returns the findings covered; error says why nothing could be read.
+int RedactSensitiveText(Bitmap32& shot, TOcrEngine& engine, const QStringList& languages,
+                        const TRedaction& redaction, QString& error);

@@ -23,7 +23,7 @@ namespace {
 // its sensitive text redacted when every shot is to be, then straight to the
 // destinations. keyed: the settings beyond the record.
 void SendShotDirectly(TCapture& capture, const TConfiguration& settings,
-                      const TKeyedSettings& keyed) {
+                      const TKeyedSettings& keyed, TOcrEngine& textEngine) {
     // Kept from shot to shot: its memory serves the next one without fresh pages.
     static Bitmap32 shot;
     EnhanceShot(capture.Screen, capture.Rect, settings, shot);
@@ -32,7 +32,7 @@ void SendShotDirectly(TCapture& capture, const TConfiguration& settings,
     const TTextSettings text = ReadTextSettings(keyed);
     if (text.FRedactEveryShot) {
         QString error;
-        RedactSensitiveText(shot, text.FLanguages,
+        RedactSensitiveText(shot, textEngine, text.FLanguages,
                             RedactionOf(ReadRedactionDefaults(keyed), settings.BlurToolRadius),
                             error);
         // A shot that could not be read cannot be known safe: it is not sent.
@@ -66,11 +66,13 @@ bool CaptureInteractively(TCapture& last, const TConfiguration& settings) {
 
 } // namespace
 
-void TakeInteractiveShot(TCapture& last, TConfiguration& settings) {
-    if (CaptureInteractively(last, settings)) ProcessShot(last, settings);
+void TakeInteractiveShot(TCapture& last, TConfiguration& settings,
+                         const TSharedOcrEngine& textEngine) {
+    if (CaptureInteractively(last, settings)) ProcessShot(last, settings, textEngine);
 }
 
-void TakeScreenShot(bool ActiveWindow, TCapture& last, TConfiguration& settings) {
+void TakeScreenShot(bool ActiveWindow, TCapture& last, TConfiguration& settings,
+                    const TSharedOcrEngine& textEngine) {
     TRect rect;
     if (ActiveWindow) {
         // A window that is gone before its bounds are read counts as no window:
@@ -104,22 +106,23 @@ void TakeScreenShot(bool ActiveWindow, TCapture& last, TConfiguration& settings)
     last.Rect = rect;
     GrabCursor(last.Cursor, last.CursorPos.X, last.CursorPos.Y);
     if (settings.CameraSound) PlayCameraSound();
-    ProcessShot(last, settings);
+    ProcessShot(last, settings, textEngine);
 }
 
-void ProcessShot(TCapture& last, TConfiguration& settings) {
+void ProcessShot(TCapture& last, TConfiguration& settings, const TSharedOcrEngine& textEngine) {
     // "Take Screen Shot" in the editor starts the next interactive capture: a loop
     // here, so that a long sitting of shot after shot does not nest modal loops.
     for (;;) {
         if (!settings.ShowEditor) {
             TKeyedSettings keyed;
             LoadKeyedSettings(keyed);
-            SendShotDirectly(last, settings, keyed);
+            SendShotDirectly(last, settings, keyed, *textEngine);
             return;
         }
         // The editor enhances the shot itself and flattens its canvas on each send:
         // nothing to build for it here.
-        if (TEditorForm::Execute(last, settings) != TEditorForm::mrTakeScreenShot) return;
+        if (TEditorForm::Execute(last, settings, textEngine) != TEditorForm::mrTakeScreenShot)
+            return;
         WaitForRepaint();
         if (!CaptureInteractively(last, settings)) return;
     }

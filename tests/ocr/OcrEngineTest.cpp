@@ -4,8 +4,17 @@
 #include "ocr/OcrTask.h"
 #include "ocr/TextSettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +50,22 @@ TEST(OcrPrepare, CutsBandsAtRowsWithoutTextAndSkipsFlatOnes) {
     EXPECT_FALSE(IsDarkBand(grey, {0, 40}));
 }
 
+TEST(OcrPrepare, GreyReusesItsOwnMemoryButNeverWritesIntoAShared) {
+    const QImage light = TextPicture(2), dark = TextPicture(2, true);
+    QImage grey;
+    ToGrey(light, grey);
+    EXPECT_EQ(grey, ToGrey(light));
+    const uchar* memory = grey.constBits();
+    ToGrey(dark, grey);
+    EXPECT_EQ(grey.constBits(), memory); // warm pages
+    EXPECT_EQ(grey, ToGrey(dark));
+    const QImage reading = grey; // a worker still holds it
+    ToGrey(light, grey);
+    EXPECT_EQ(reading, ToGrey(dark));
+    EXPECT_EQ(grey, ToGrey(light));
+    EXPECT_EQ(ToGrey(grey).constBits(), grey.constBits()); // grey stays as it is
+}
+
 TEST(OcrEngine, ListsInstalledLanguagesAndFallsBackToThem) {
     const QStringList installed = InstalledOcrLanguages();
     ASSERT_TRUE(installed.contains(QStringLiteral("eng")));
@@ -68,12 +93,12 @@ TEST(OcrEngine, TextSettingsKeepOnlyPlainLanguageNames) {
 }
 
 TEST(OcrTask, ReadsOffTheUiThreadWithProgressAndCancels) {
-    TOcrEngine engine(2);
-    TOcrTask task(engine);
+    const TSharedOcrEngine engine = std::make_shared<TOcrEngine>(2);
+    TOcrTask task;
     QSignalSpy progress(&task, &TOcrTask::Progress);
     QSignalSpy finished(&task, &TOcrTask::Finished);
-    ASSERT_TRUE(task.Start(TextPicture(4, true), {QStringLiteral("eng")}));
-    EXPECT_FALSE(task.Start(TextPicture(1), {QStringLiteral("eng")})); // one at a time
+    ASSERT_TRUE(task.Start(engine, TextPicture(4, true), {QStringLiteral("eng")}));
+    EXPECT_FALSE(task.Start(engine, TextPicture(1), {QStringLiteral("eng")})); // one at a time
     ASSERT_TRUE(finished.wait(60000));
     const auto result = finished.takeFirst().at(0).value<TOcrResult>();
     EXPECT_EQ(result.Text(),
@@ -87,7 +112,7 @@ TEST(OcrTask, ReadsOffTheUiThreadWithProgressAndCancels) {
     EXPECT_FALSE(task.Running());
 
     // Cancelled at once: the result comes back marked, without every line.
-    ASSERT_TRUE(task.Start(TextPicture(60), {QStringLiteral("eng")}));
+    ASSERT_TRUE(task.Start(engine, TextPicture(60), {QStringLiteral("eng")}));
     task.Cancel();
     ASSERT_TRUE(finished.wait(60000));
     const auto cancelled = finished.takeFirst().at(0).value<TOcrResult>();
@@ -96,9 +121,51 @@ TEST(OcrTask, ReadsOffTheUiThreadWithProgressAndCancels) {
 }
 
 TEST(OcrTask, DestroyedWhileReadingWaitsForItsWorker) {
-    TOcrEngine engine(2);
-    auto task = std::make_unique<TOcrTask>(engine);
-    ASSERT_TRUE(task->Start(TextPicture(30), {QStringLiteral("eng")}));
+    auto task = std::make_unique<TOcrTask>();
+    ASSERT_TRUE(
+        task->Start(std::make_shared<TOcrEngine>(2), TextPicture(30), {QStringLiteral("eng")}));
     task.reset(); // must neither crash nor leave a worker touching the task
     SUCCEED();
+}
+
+namespace {
+
+// The nice value of each thread of this process, by thread id.
+std::map<int, int> ThreadNiceValues() {
+    std::map<int, int> nice;
+    for (const QString& id : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(id));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        // After the name in brackets: state is field 3, nice field 19.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 16) nice[id.toInt()] = fields[16].toInt();
+    }
+    return nice;
+}
+
+} // namespace
+
+TEST(OcrTask, ReadsWithTheEngineItWasGivenAtALowerPriorityThanTheUi) {
+    auto engine = std::make_shared<TOcrEngine>(2);
+    const std::weak_ptr<TOcrEngine> watch = engine;
+    TOcrTask task;
+    QSignalSpy finished(&task, &TOcrTask::Finished);
+    const int uiNice = getpriority(PRIO_PROCESS, 0);
+    ASSERT_TRUE(task.Start(engine, TextPicture(12), {QStringLiteral("eng")}));
+    engine.reset(); // the reading keeps it
+    // While the reading runs, its threads give way to the UI thread, which stays as it was.
+    int lowered = 0;
+    for (int i = 0; i < 200 && !lowered && task.Running(); ++i) {
+        for (const auto& [id, nice] : ThreadNiceValues())
+            if (nice >= uiNice + 5) ++lowered;
+        QTest::qWait(10);
+    }
+    EXPECT_GT(lowered, 0);
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(finished.takeFirst().at(0).value<TOcrResult>().FLines.size(), 12u);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), uiNice);
+    EXPECT_EQ(ThreadNiceValues()[int(getpid())], uiNice);
+    // Done, the worker let go of the engine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.expired(); }, 5000));
 }

@@ -3,6 +3,7 @@
 // folder of their own, no editor, message, sound or cursor, no enhancement.
 #include "core/TCapture.h"
 #include "delivery/TestEnv.h"
+#include "ocr/OcrEngine.h"
 
 #include <QCursor>
 #include <QDir>
@@ -38,6 +39,7 @@ protected:
 
     ScopedDeliveryState state;
     TCapture last; // what the main window keeps for "Re-send last capture"
+    TSharedOcrEngine textEngine = MakeOcrEngine(); // the main window's, kept between shots
     QTemporaryDir folder;
 };
 

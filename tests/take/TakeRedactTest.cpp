@@ -70,7 +70,7 @@ protected:
 
 TEST_F(TakeRedact, EveryShotRedactedBeforeDelivery) {
     SetRedactEveryShot(true);
-    ProcessShot(last, Config);
+    ProcessShot(last, Config, textEngine);
     const QString text = WrittenText();
     EXPECT_TRUE(text.contains(QStringLiteral("Invoice total due today"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("alice.smith"))) << text.toStdString();
@@ -78,8 +78,20 @@ TEST_F(TakeRedact, EveryShotRedactedBeforeDelivery) {
     EXPECT_FALSE(text.contains(QStringLiteral("Hunter2"))) << text.toStdString();
 }
 
+TEST_F(TakeRedact, TheNextShotsReadWithTheLanguageDataLoadedForTheFirst) {
+    SetRedactEveryShot(true);
+    ProcessShot(last, Config, textEngine);
+    const int loads = textEngine->Loads();
+    EXPECT_GT(loads, 0);
+    ProcessShot(last, Config, textEngine);
+    ProcessShot(last, Config, textEngine);
+    EXPECT_EQ(textEngine->Loads(), loads);
+    EXPECT_EQ(FileCount(), 3);
+    EXPECT_FALSE(WrittenText().contains(QStringLiteral("Hunter2"))); // the first as the others
+}
+
 TEST_F(TakeRedact, OffByDefaultTheShotGoesAsItWas) {
-    ProcessShot(last, Config);
+    ProcessShot(last, Config, textEngine);
     const QString text = WrittenText();
     EXPECT_TRUE(text.contains(QStringLiteral("alice.smith@example.com"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Hunter2Secret"))) << text.toStdString();
@@ -106,10 +118,11 @@ TEST_F(TakeRedact, WithTheEditorTheFindingsAreCoveredWhenItOpens) {
         form->close();
     });
     driver.start(50);
-    ProcessShot(last, Config);
+    ProcessShot(last, Config, textEngine);
     EXPECT_EQ(blurs, 2);
     EXPECT_EQ(steps, 1) << "one undo step";
     EXPECT_EQ(status, QStringLiteral("2 items redacted"));
+    EXPECT_GT(textEngine->Loads(), 0) << "the editor reads with the pipeline's engine";
 }
 
 } // namespace

@@ -28,7 +28,7 @@ TEST_F(TakeTest, DesktopShotIsTheWholeScreenInAFile) {
     TColorWindow red(Qt::red, QRect(100, 120, 200, 150));
     ASSERT_TRUE(red.ShowAndWait());
     QTest::qWait(100);
-    TakeScreenShot(false, last, Config);
+    TakeScreenShot(false, last, Config, textEngine);
     const QImage file = Written(1);
     const TRect root = CapturePlatform().VirtualScreen();
     ASSERT_EQ(file.size(), QSize(root.Width(), root.Height()));
@@ -44,7 +44,7 @@ TEST_F(TakeTest, ActiveWindowShotIsTheWindowWithItsFrame) {
     ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == green.winId(); }));
     TRect bounds;
     ASSERT_TRUE(GetWindowBounds(green.winId(), bounds));
-    TakeScreenShot(true, last, Config);
+    TakeScreenShot(true, last, Config, textEngine);
     const QImage file = Written(1);
     ASSERT_EQ(file.size(), QSize(bounds.Width(), bounds.Height()));
     EXPECT_GT(bounds.Height(), 160) << "the frame is part of the shot";
@@ -69,7 +69,7 @@ TEST_F(TakeTest, CursorIsStampedOnlyWhenIncluded) {
     ASSERT_TRUE(WaitFor([] { return QCursor::pos() == QPoint(200, 200); }));
     QTest::qWait(100);
 
-    TakeScreenShot(false, last, Config);
+    TakeScreenShot(false, last, Config, textEngine);
     bool visible = false;
     for (int y = 0; y < last.Cursor.Height(); ++y)
         for (int x = 0; x < last.Cursor.Width(); ++x)
@@ -78,7 +78,7 @@ TEST_F(TakeTest, CursorIsStampedOnlyWhenIncluded) {
     EXPECT_EQ(CoveredPixels(last, Written(1)), 0);
 
     Config.IncludeCursor = true;
-    TakeScreenShot(false, last, Config);
+    TakeScreenShot(false, last, Config, textEngine);
     EXPECT_GT(CoveredPixels(last, Written(2)), 10);
 }
 
@@ -86,9 +86,9 @@ TEST_F(TakeTest, ResendAppliesChangedEnhancementsToTheKeptCapture) {
     TColorWindow red(Qt::red, QRect(100, 100, 300, 300));
     ASSERT_TRUE(red.ShowAndWait());
     QTest::qWait(100);
-    TakeScreenShot(false, last, Config);
+    TakeScreenShot(false, last, Config, textEngine);
     last.Rect = {150, 150, 250, 230}; // as the editor's capture-area buttons would
-    ProcessShot(last, Config);
+    ProcessShot(last, Config, textEngine);
     EXPECT_EQ(Written(2).size(), QSize(100, 80));
 
     Config.Enhance = {TEnhanceStyle::ehEdgeEffect};
@@ -97,7 +97,7 @@ TEST_F(TakeTest, ResendAppliesChangedEnhancementsToTheKeptCapture) {
     Config.EdgeEfffectBorderSize = 1;
     Config.EdgeEfffectShadow = true;
     Config.EdgeEfffectBackground = 0xFFFFFF;
-    ProcessShot(last, Config);
+    ProcessShot(last, Config, textEngine);
     const QImage enhanced = Written(3);
     EXPECT_EQ(enhanced.size(), QSize(100 + 12, 80 + 12)) << "6 pixels of margin on each side";
     EXPECT_EQ(enhanced.pixel(50, 40), qRgb(255, 0, 0)) << "the same capture inside";
@@ -126,7 +126,7 @@ TEST_F(TakeTest, InteractiveShotSendsThePickAndACancelKeepsThePreviousCapture) {
         MoveTo(f, {220, 200}, Qt::LeftButton);
         Release(f, {220, 200});
     });
-    TakeInteractiveShot(last, Config);
+    TakeInteractiveShot(last, Config, textEngine);
     ASSERT_EQ(FileCount(), 1);
     const QImage picked = Written(1);
     EXPECT_NEAR(picked.width(), 100, 1);
@@ -136,14 +136,14 @@ TEST_F(TakeTest, InteractiveShotSendsThePickAndACancelKeepsThePreviousCapture) {
     const TRect kept = last.Rect;
     const Bitmap32 keptScreen = last.Screen;
     drive([](TCaptureForm&) {}); // Escape at once
-    TakeInteractiveShot(last, Config);
+    TakeInteractiveShot(last, Config, textEngine);
     EXPECT_EQ(FileCount(), 1) << "nothing sent";
     EXPECT_EQ(last.Rect.Left, kept.Left);
     EXPECT_EQ(last.Rect.Right, kept.Right);
     EXPECT_EQ(std::memcmp(last.Screen.Bits(), keptScreen.Bits(),
                           std::size_t(keptScreen.Width()) * keptScreen.Height() * 4),
               0);
-    ProcessShot(last, Config); // the re-send still has the earlier pick
+    ProcessShot(last, Config, textEngine); // the re-send still has the earlier pick
     EXPECT_EQ(Written(2).size(), picked.size());
 }
 
@@ -186,7 +186,7 @@ TEST_F(TakeTest, EditorTakesTheNextShotInALoopAndSendsFromItsButtons) {
         }
     });
     driver.start(50);
-    ProcessShot(last, Config);
+    ProcessShot(last, Config, textEngine);
     driver.stop();
     EXPECT_EQ(editors, 3);
     EXPECT_EQ(overlays, 2);
@@ -219,7 +219,7 @@ protected:
 };
 
 TEST_F(FakeTakeTest, AFailedGrabKeepsTheCaptureForResending) {
-    TakeScreenShot(false, last, Config);
+    TakeScreenShot(false, last, Config, textEngine);
     ASSERT_EQ(FileCount(), 1);
     const Bitmap32 keptScreen = last.Screen;
     const TRect keptRect = last.Rect;
@@ -228,7 +228,7 @@ TEST_F(FakeTakeTest, AFailedGrabKeepsTheCaptureForResending) {
     fake.GrabFails = true;
     fake.Pointer = {150, 80};
     for (const bool activeWindow : {false, true}) {
-        TakeScreenShot(activeWindow, last, Config);
+        TakeScreenShot(activeWindow, last, Config, textEngine);
         EXPECT_EQ(FileCount(), 1) << "nothing sent";
         EXPECT_FALSE(last.Empty()) << "Re-send last capture stays offered";
         EXPECT_EQ(last.Rect, keptRect);
@@ -236,7 +236,7 @@ TEST_F(FakeTakeTest, AFailedGrabKeepsTheCaptureForResending) {
         ASSERT_EQ(last.Screen.Width(), keptScreen.Width());
         EXPECT_EQ(std::memcmp(last.Screen.Bits(), keptScreen.Bits(), 200 * 100 * 4), 0);
     }
-    ProcessShot(last, Config);
+    ProcessShot(last, Config, textEngine);
     EXPECT_EQ(Written(2), Written(1));
 }
 
@@ -244,12 +244,12 @@ TEST_F(FakeTakeTest, AFailedGrabKeepsTheCaptureForResending) {
 // screen shows of the window, and a window wholly off the screen gives no shot.
 TEST_F(FakeTakeTest, AnActiveWindowShotIsCutToTheScreen) {
     fake.Windows[7].Bounds = {150, -20, 150 + 10300, -20 + 10200};
-    TakeScreenShot(true, last, Config);
+    TakeScreenShot(true, last, Config, textEngine);
     EXPECT_EQ(last.Rect, (TRect{150, 0, 200, 100}));
     EXPECT_EQ(Written(1).size(), QSize(50, 100));
 
     fake.Windows[7].Bounds = {200, 0, 400, 100};
-    TakeScreenShot(true, last, Config);
+    TakeScreenShot(true, last, Config, textEngine);
     EXPECT_EQ(FileCount(), 1);
     EXPECT_EQ(last.Rect, (TRect{150, 0, 200, 100})) << "the capture is kept";
 }
@@ -264,7 +264,7 @@ TEST_F(FakeTakeTest, NoActiveWindowToAskForGivesAMessageAndNoShot) {
         message = box->lbMessage->text();
         box->accept();
     });
-    TakeScreenShot(true, last, Config);
+    TakeScreenShot(true, last, Config, textEngine);
     EXPECT_EQ(message, fake.NoWindows);
     EXPECT_EQ(FileCount(), 0);
 }

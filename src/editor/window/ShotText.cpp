@@ -2,61 +2,65 @@
 
 #include "ocr/OcrTask.h"
 
-#include <QThread>
-
 #include <algorithm>
 #include <utility>
 
-TShotTextReader::TShotTextReader(QObject* parent) : QObject(parent) {}
+TShotTextReader::TShotTextReader(QObject* parent) : QObject(parent) {
+    FTask = std::make_unique<TOcrTask>();
+    connect(FTask.get(), &TOcrTask::Progress, this, [this](int percent) {
+        if (OnStatus && FTask->Running())
+            OnStatus(QStringLiteral("Reading text... %1 %").arg(percent));
+    });
+    connect(FTask.get(), &TOcrTask::Finished, this,
+            [this](const TOcrResult& result, const QString& error) {
+                TDone done = std::exchange(FDone, {});
+                QString status;
+                if (result.FCancelled)
+                    status = QStringLiteral("Cancelled");
+                else if (!error.isEmpty())
+                    status = error;
+                if (OnStatus) OnStatus(status);
+                if (status.isEmpty() && done) done(result);
+            });
+}
 
 TShotTextReader::~TShotTextReader() = default;
 
+void TShotTextReader::SetEngine(TSharedOcrEngine engine) {
+    FEngine = std::move(engine);
+}
+
 TOcrEngine& TShotTextReader::Engine() {
-    if (!FEngine) {
-        FEngine = std::make_unique<TOcrEngine>(std::clamp(QThread::idealThreadCount(), 1, 4));
-        FTask = std::make_unique<TOcrTask>(*FEngine);
-        connect(FTask.get(), &TOcrTask::Progress, this, [this](int percent) {
-            if (OnStatus && FTask->Running())
-                OnStatus(QStringLiteral("Reading text... %1 %").arg(percent));
-        });
-        connect(FTask.get(), &TOcrTask::Finished, this,
-                [this](const TOcrResult& result, const QString& error) {
-                    TDone done = std::exchange(FDone, {});
-                    QString status;
-                    if (result.FCancelled)
-                        status = QStringLiteral("Cancelled");
-                    else if (!error.isEmpty())
-                        status = error;
-                    if (OnStatus) OnStatus(status);
-                    if (status.isEmpty() && done) done(result);
-                });
-    }
+    if (!FEngine) FEngine = MakeOcrEngine();
     return *FEngine;
 }
 
-bool TShotTextReader::Start(const QImage& picture, const QStringList& languages, TDone done) {
-    Engine();
+bool TShotTextReader::Start(const Bitmap32& picture, const QStringList& languages, TDone done) {
     if (FTask->Running()) return false;
+    Engine();
+    // Only the grey goes to the worker: a quarter of the picture's size, in memory that
+    // served the last reading.
+    ToGrey(ReadingView(picture), FGrey);
     FDone = std::move(done);
-    if (!FTask->Start(picture, UsableOcrLanguages(languages))) return false;
+    if (!FTask->Start(FEngine, FGrey, UsableOcrLanguages(languages))) return false;
     if (OnStatus) OnStatus(QStringLiteral("Reading text..."));
     return true;
 }
 
-TOcrResult TShotTextReader::ReadNow(const QImage& picture, const QStringList& languages,
+TOcrResult TShotTextReader::ReadNow(const Bitmap32& picture, const QStringList& languages,
                                     QString& error) {
     TOcrEngine& engine = Engine();
-    TOcrResult result = engine.Recognize(picture, UsableOcrLanguages(languages));
+    TOcrResult result = engine.Recognize(ReadingView(picture), UsableOcrLanguages(languages));
     error = result.FWords.empty() ? engine.LastError() : QString();
     return result;
 }
 
 void TShotTextReader::Cancel() {
-    if (FTask) FTask->Cancel();
+    FTask->Cancel();
 }
 
 bool TShotTextReader::Running() const {
-    return FTask && FTask->Running();
+    return FTask->Running();
 }
 
 std::vector<QRect> RedactionRects(const std::vector<TSensitiveFinding>& findings,

@@ -1,14 +1,17 @@
 #pragma once
-// TShotTextReader: the editor window's reading of the text in its shot. The engine is
-// made on the first reading and kept with the window (loading the language data is the
+// TShotTextReader: the editor window's reading of the text in its shot. It reads with
+// the engine it is given (the one the program shares), else with one of its own made
+// on the first reading and kept with the window (loading the language data is the
 // slow part); one reading runs at a time, off the UI thread, and reports its progress
 // and its words back on the UI thread. The rectangles to cover for Redact Sensitive are
 // made here too, from the findings, a little larger than the words so that no edge of a
 // glyph stays outside.
 
+#include "gfx/Bitmap32.h"
 #include "ocr/OcrEngine.h"
 #include "ocr/SensitiveFinder.h"
 
+#include <QImage>
 #include <QObject>
 
 #include <functional>
@@ -24,11 +27,16 @@ public:
 
     using TDone = std::function<void(const TOcrResult& result)>;
 
-    // Starts reading picture; done gets the words unless the reading was cancelled or
-    // failed (OnStatus tells why). False, and nothing started, while a reading runs.
-    bool Start(const QImage& picture, const QStringList& languages, TDone done);
+    // The engine the next readings use; null: one of the reader's own. A reading under
+    // way keeps the engine it started with.
+    void SetEngine(TSharedOcrEngine engine);
+
+    // Starts reading picture (its grey is taken at once; the picture may change
+    // afterwards); done gets the words unless the reading was cancelled or failed
+    // (OnStatus tells why). False, and nothing started, while a reading runs.
+    bool Start(const Bitmap32& picture, const QStringList& languages, TDone done);
     // Reads picture on the calling thread (blocks); error says why nothing was read.
-    TOcrResult ReadNow(const QImage& picture, const QStringList& languages, QString& error);
+    TOcrResult ReadNow(const Bitmap32& picture, const QStringList& languages, QString& error);
     void Cancel();
     bool Running() const;
 
@@ -38,9 +46,11 @@ public:
 private:
     TOcrEngine& Engine();
 
-    std::unique_ptr<TOcrEngine> FEngine;
-    std::unique_ptr<TOcrTask> FTask; // goes before the engine its worker uses
+    TSharedOcrEngine FEngine;
+    std::unique_ptr<TOcrTask> FTask;
     TDone FDone;
+    // The grey of the last picture read: its memory serves the next reading.
+    QImage FGrey;
 };
 
 // The rectangles to cover for the findings, grown by margin pixels on each side and

@@ -94,7 +94,8 @@ QFrame* MakeLine(QWidget* parent, QFrame::Shape shape, const QRect& r) {
 
 } // namespace
 
-int TEditorForm::Execute(TCapture& capture, TConfiguration& settings) {
+int TEditorForm::Execute(TCapture& capture, TConfiguration& settings,
+                         std::shared_ptr<TOcrEngine> textEngine) {
     TKeyedSettings toolSettings;
     LoadKeyedSettings(toolSettings);
     const TKeyedSettings opened = toolSettings;
@@ -117,6 +118,7 @@ int TEditorForm::Execute(TCapture& capture, TConfiguration& settings) {
     input.CursorImage = &capture.Cursor;
     input.CursorPos = capture.CursorPos;
     input.OutputImage = &form.FOutputPicture;
+    input.TextEngine = std::move(textEngine);
     input.SendTo = [](const Bitmap32& picture, TSendToDestinations d) {
         return SendTo(picture, d);
     };
@@ -197,6 +199,7 @@ TEditorForm::TEditorForm(const TEditorInput& input, QWidget* parent)
 
     FTextReader = new TShotTextReader(this);
     FTextReader->OnStatus = [this](const QString& text) { SetStatus(text); };
+    FTextReader->SetEngine(FInput.TextEngine);
     // Escape stops a reading; otherwise it stays the view's.
     FCancelReading = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     FCancelReading->setEnabled(false);
@@ -212,6 +215,7 @@ TEditorForm::~TEditorForm() {
 void TEditorForm::SetInput(const TEditorInput& input) {
     ReleaseShot(); // the view works on the input it was made for
     FInput = input;
+    FTextReader->SetEngine(input.TextEngine);
 }
 
 void TEditorForm::CreateShot() {
@@ -318,8 +322,7 @@ void TEditorForm::Prepare() {
     if (FInput.ToolSettings && ReadTextSettings(*FInput.ToolSettings).FRedactEveryShot) {
         // Before the window shows: nothing of the shot is seen or sent unredacted.
         QString error;
-        const TOcrResult text =
-            FTextReader->ReadNow(FShot->Bitmap().ToQImage(), TextLanguages(), error);
+        const TOcrResult text = FTextReader->ReadNow(FShot->Bitmap(), TextLanguages(), error);
         SetStatus(error.isEmpty() ? RedactedReport(CoverFindings(text)) : error);
     }
     // A shot larger than the view opens whole, at the scale that fits it; the view
@@ -559,7 +562,7 @@ void TEditorForm::CopyText() {
         area = QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)).normalized();
     }
     const int shot = FShotNumber;
-    FTextReader->Start(FShot->Bitmap().ToQImage(), TextLanguages(),
+    FTextReader->Start(FShot->Bitmap(), TextLanguages(),
                        [this, area, shot](const TOcrResult& result) {
                            if (!FShot || shot != FShotNumber) return;
                            const QString text = area.isNull() ? result.Text() : result.TextIn(area);
@@ -578,11 +581,10 @@ void TEditorForm::RedactSensitive() {
         return;
     }
     const int shot = FShotNumber;
-    FTextReader->Start(FShot->Bitmap().ToQImage(), TextLanguages(),
-                       [this, shot](const TOcrResult& result) {
-                           if (!FShot || shot != FShotNumber) return;
-                           SetStatus(RedactedReport(CoverFindings(result)));
-                       });
+    FTextReader->Start(FShot->Bitmap(), TextLanguages(), [this, shot](const TOcrResult& result) {
+        if (!FShot || shot != FShotNumber) return;
+        SetStatus(RedactedReport(CoverFindings(result)));
+    });
 }
 
 int TEditorForm::CoverFindings(const TOcrResult& result) {

@@ -32,6 +32,7 @@ class QLabel;
 class QShortcut;
 struct TOcrResult;
 class TKeyedSettings;
+class TOcrEngine;
 class QUndoStack;
 class TShot;
 class TShotInteraction;
@@ -51,6 +52,8 @@ struct TEditorInput {
     Bitmap32* OutputImage = nullptr;
     // Delivers the flattened canvas (OutputImage) to a set of destinations.
     std::function<bool(const Bitmap32&, TSendToDestinations)> SendTo;
+    // Reads the shot's text, shared with the rest of the program; null: the window's own.
+    std::shared_ptr<TOcrEngine> TextEngine;
 };
 
 class TEditorForm : public QDialog {
@@ -67,8 +70,10 @@ public:
 
     // Opens the editor modally on capture with settings and returns 1 for "Take
     // Screen Shot", 2 for any other way of closing. The capture-area buttons move
-    // capture.Rect; the caller keeps the moved rectangle for a later re-send.
-    static int Execute(TCapture& capture, TConfiguration& settings);
+    // capture.Rect; the caller keeps the moved rectangle for a later re-send. textEngine
+    // reads the shot's text (null: the window's own engine).
+    static int Execute(TCapture& capture, TConfiguration& settings,
+                       std::shared_ptr<TOcrEngine> textEngine = nullptr);
 
     explicit TEditorForm(const TEditorInput& input, QWidget* parent = nullptr);
     ~TEditorForm() override;
