@@ -37,9 +37,7 @@ class ToolFrames : public ShotFixture {
 protected:
     void SetUp() override {
         ShotFixture::SetUp();
-        Bitmap32 shot(300, 200);
-        shot.Clear(0xFFFFFFFF);
-        Show(shot);
+        ShowWhite(300, 200);
     }
     TToolBase* Select(TToolKind kind) {
         TToolBase* t = kind == TToolKind::tkCursor ? Shot->CursorObj()

@@ -15,9 +15,7 @@ class StyleCommand : public ShotFixture {
 protected:
     void SetUp() override {
         ShotFixture::SetUp();
-        Bitmap32 shot(300, 200);
-        shot.Clear(0xFFFFFFFF);
-        Show(shot);
+        ShowWhite(300, 200);
         First = AddTool<TToolShape>(TToolKind::tkShape, {20, 20, 120, 80});
         Second = AddTool<TToolShape>(TToolKind::tkShape, {150, 20, 250, 80});
         Shot->SetSelection(nullptr);
