@@ -40,6 +40,10 @@ void TToolFrame::EndHeld() {
 }
 
 bool TToolFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A slider that loses the focus gets no key release: what it held ends here.
+    if (event->type() == QEvent::FocusOut && qobject_cast<QSlider*>(watched) &&
+        !static_cast<QSlider*>(watched)->isSliderDown())
+        EndHeld();
     // Keys held on a slider: the first press to the release, auto-repeat in between.
     if (qobject_cast<QSlider*>(watched) &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {

@@ -54,6 +54,9 @@ struct TToolDescriptor {
     bool Numbered = false;
     // Its content is edited after it is drawn, and by a double click (a text box).
     bool EditsContent = false;
+    // Covers what lies under it beyond reading: the editor places it over sensitive
+    // text it finds (a redacted area).
+    bool CoversText = false;
 
     // A new object at bitmap point at with style (a value of the tool's style type, as
     // DefaultStyle gives it); layers: the objects already there (for a number).
@@ -91,6 +94,8 @@ bool KeepsAlways(const TFloatRect& location, const std::vector<TFloatPoint>& poi
 const std::vector<const TToolDescriptor*>& ToolDescriptors();
 // The tool of kind, or null.
 const TToolDescriptor* FindTool(TToolKind kind);
+// The first tool with a true field (e.g. &TToolDescriptor::CoversText), or null.
+const TToolDescriptor* FindTool(bool TToolDescriptor::*field);
 // The tool of an id (a button's tag), or null.
 inline const TToolDescriptor* FindTool(int id) {
     return FindTool(TToolKind(id));

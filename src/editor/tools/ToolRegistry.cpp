@@ -34,6 +34,12 @@ const TToolDescriptor* FindTool(TToolKind kind) {
     return nullptr;
 }
 
+const TToolDescriptor* FindTool(bool TToolDescriptor::*field) {
+    for (const TToolDescriptor* tool : ToolDescriptors())
+        if (tool->*field) return tool;
+    return nullptr;
+}
+
 bool KeepsBySize(const TFloatRect& location, const std::vector<TFloatPoint>&) {
     return location.Width() >= MinNewObjectSize && location.Height() >= MinNewObjectSize;
 }

@@ -427,8 +427,8 @@ void TShotInteraction::GestureFailed() {
 
 void TShotInteraction::ObjectMenuPopup() {
     TToolBase* sel = FShot.Selection();
-    const TObjectMenuRules rules = ObjectMenuRules(sel != nullptr, FShot.CanDeleteSelected(),
-                                                   sel ? sel->Kind() : TToolKind::tkCursor);
+    const TObjectMenuRules rules =
+        ObjectMenuRules(sel ? &sel->Descriptor() : nullptr, FShot.CanDeleteSelected());
     for (QAction* a : FObjectMenu->actions()) {
         const int tag = a->data().toInt();
         if (tag == 3)

@@ -72,11 +72,10 @@ double WheelZoom(double scale, int wheelDelta) {
     return std::clamp(s, 0.2, 6.0);
 }
 
-TObjectMenuRules ObjectMenuRules(bool hasSelection, bool canDelete, TToolKind kind) {
+TObjectMenuRules ObjectMenuRules(const TToolDescriptor* selected, bool canDelete) {
     TObjectMenuRules r;
-    r.Delete = hasSelection && canDelete;
-    const TToolDescriptor* tool = FindTool(kind);
-    r.Arrange = hasSelection && !(tool && tool->KeptBelow);
+    r.Delete = selected && canDelete;
+    r.Arrange = selected && !selected->KeptBelow;
     return r;
 }
 

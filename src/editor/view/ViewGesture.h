@@ -58,13 +58,14 @@ bool KeepsNewObject(TToolKind kind, const TFloatRect& location,
 // One notch of the wheel: 0.2 up or down, kept within 0.2 .. 6.
 double WheelZoom(double scale, int wheelDelta);
 
-// The object menu's enabling: "Delete" for deletable selections, the four arrangement
-// entries for any selection but one kept below the others.
+// The object menu's enabling for the selection's tool (null: nothing selected):
+// "Delete" for deletable selections, the four arrangement entries for any selection
+// but one kept below the others.
 struct TObjectMenuRules {
     bool Delete = false;
     bool Arrange = false;
 };
-TObjectMenuRules ObjectMenuRules(bool hasSelection, bool canDelete, TToolKind kind);
+TObjectMenuRules ObjectMenuRules(const TToolDescriptor* selected, bool canDelete);
 
 // The capture-area buttons (1 to 8) an arrow key with Ctrl and/or Shift steps, Ctrl's
 // first; none for other keys.

@@ -592,14 +592,14 @@ int TEditorForm::CoverFindings(const TOcrResult& result) {
     const Bitmap32& picture = FShot->Bitmap();
     const std::vector<QRect> rects =
         RedactionRects(findings, QRect(0, 0, picture.Width(), picture.Height()));
-    const TToolDescriptor* blur = FindTool(TToolKind::tkBlur);
-    if (rects.empty() || !blur) return 0;
+    const TToolDescriptor* cover = FindTool(&TToolDescriptor::CoversText);
+    if (rects.empty() || !cover) return 0;
     if (FInteraction) FInteraction->EndGesture(); // a drag in progress is a step of its own
     FUndo->beginMacro(QStringLiteral("Redact Sensitive"));
     for (const QRect& r : rects) {
         const TFloatRect location{double(r.left()), double(r.top()), double(r.right() + 1),
                                   double(r.bottom() + 1)};
-        if (TToolBase* object = FShot->PlaceObject(*blur, location))
+        if (TToolBase* object = FShot->PlaceObject(*cover, location))
             FUndo->push(new TAddObjectCommand(FShot->Document(), object));
     }
     FUndo->endMacro();

@@ -53,6 +53,12 @@ protected:
         Shot = std::make_unique<TShot>(nullptr, &Panel, Config);
     }
     void TearDown() override { Shot.reset(); }
+    // Shows a white shot of width x height.
+    void ShowWhite(int width, int height) {
+        Bitmap32 shot(width, height);
+        shot.Clear(0xFFFFFFFF);
+        Show(shot);
+    }
     // Shows shot (already enhanced) as the capture of its own size, without cursor.
     void Show(const Bitmap32& shot) {
         Shot->ShowShot(shot, shot.BoundsRect());

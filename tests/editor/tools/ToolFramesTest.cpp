@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -36,9 +37,7 @@ class ToolFrames : public ShotFixture {
 protected:
     void SetUp() override {
         ShotFixture::SetUp();
-        Bitmap32 shot(300, 200);
-        shot.Clear(0xFFFFFFFF);
-        Show(shot);
+        ShowWhite(300, 200);
     }
     TToolBase* Select(TToolKind kind) {
         TToolBase* t = kind == TToolKind::tkCursor ? Shot->CursorObj()
@@ -100,6 +99,29 @@ TEST_F(ToolFrames, EveryControlHasItsCaptionOrHintAsName) {
         QApplication::processEvents(); // the old frame goes
     }
     EXPECT_EQ(ControlNames(&TextEditorForm()), (Names{"Text", "Ok", "Cancel"}));
+}
+
+// The view builds the selection's frame from its tool's descriptor: every tool that
+// makes objects has one, of its own class.
+TEST_F(ToolFrames, EveryToolShowsItsOwnFrameForItsObject) {
+    const std::map<TToolKind, std::string> frames{
+        {TToolKind::tkArrow, "TToolArrowFrame"},       {TToolKind::tkShape, "TToolShapeFrame"},
+        {TToolKind::tkSequence, "TToolSequenceFrame"}, {TToolKind::tkText, "TToolTextFrame"},
+        {TToolKind::tkBlur, "TToolBlurFrame"},         {TToolKind(6), "TToolPenFrame"},
+        {TToolKind(7), "TToolHighlighterFrame"},       {TToolKind::tkCursor, "TToolCursorFrame"},
+    };
+    for (const TToolDescriptor* tool : ToolDescriptors()) {
+        if (!tool->Create && tool->Kind != TToolKind::tkCursor) continue; // no objects
+        SCOPED_TRACE(tool->Name);
+        ASSERT_TRUE(frames.count(tool->Kind));
+        Select(tool->Kind);
+        const auto shown = Panel.findChildren<TToolFrame*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0]->metaObject()->className(), frames.at(tool->Kind));
+        EXPECT_FALSE(shown[0]->isHidden());
+        Shot->SetSelection(nullptr);
+        EXPECT_TRUE(Panel.findChildren<TToolFrame*>(Qt::FindDirectChildrenOnly).isEmpty());
+    }
 }
 
 TEST_F(ToolFrames, ChangesReachObjectAndDefaultsButNotWhileFilling) {

@@ -82,11 +82,11 @@ TEST(ViewGesture, WheelZoomStepsAndLimits) {
 }
 
 TEST(ViewGesture, ObjectMenuEnabling) {
-    EXPECT_FALSE(ObjectMenuRules(false, false, TToolKind::tkCursor).Delete);
-    const TObjectMenuRules cursor = ObjectMenuRules(true, false, TToolKind::tkCursor);
+    EXPECT_FALSE(ObjectMenuRules(nullptr, false).Delete);
+    const TObjectMenuRules cursor = ObjectMenuRules(FindTool(TToolKind::tkCursor), false);
     EXPECT_FALSE(cursor.Delete);
     EXPECT_TRUE(cursor.Arrange);
-    const TObjectMenuRules blur = ObjectMenuRules(true, true, TToolKind::tkBlur);
+    const TObjectMenuRules blur = ObjectMenuRules(FindTool(TToolKind::tkBlur), true);
     EXPECT_TRUE(blur.Delete);
     EXPECT_FALSE(blur.Arrange);
 }

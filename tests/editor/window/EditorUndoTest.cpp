@@ -60,6 +60,26 @@ protected:
         static_cast<TToolText*>(text)->EditText();
     }
     QUndoStack& History() { return *Form->UndoStack(); }
+    // The centre of a horizontal slider's handle, in its own coordinates.
+    static QPoint HandleCentre(QSlider* slider) {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = Qt::Horizontal;
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->value();
+        return slider->style()
+            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+            .center();
+    }
+    // Drags the slider's handle dx pixels to the right with the mouse, no pause.
+    static void DragHandle(QSlider* slider, int dx) {
+        const QPoint from = HandleCentre(slider);
+        QTest::mousePress(slider, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 3; ++step)
+            QTest::mouseMove(slider, from + QPoint(dx * step / 3, 0));
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    }
 };
 
 TEST_F(EditorUndo, EveryKindOfChangeUndoesAndRedoesExactly) {
@@ -211,15 +231,7 @@ TEST_F(EditorUndo, ATrackBarDraggedWithTheMouseIsOneStep) {
     const Bitmap32 before = Canvas();
     QSlider* opacity = FrameOf<TToolShapeFrame>(shape)->tkOpacity;
     const int count = History().count();
-    QStyleOptionSlider option;
-    option.initFrom(opacity);
-    option.orientation = Qt::Horizontal;
-    option.minimum = opacity->minimum();
-    option.maximum = opacity->maximum();
-    option.sliderPosition = opacity->value();
-    const QRect handle = opacity->style()->subControlRect(QStyle::CC_Slider, &option,
-                                                          QStyle::SC_SliderHandle, opacity);
-    const QPoint from = opacity->mapToGlobal(handle.center());
+    const QPoint from = opacity->mapToGlobal(HandleCentre(opacity));
     Xdo({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
     for (int dx : {30, 60, 90})
         Xdo({"mousemove", QString::number(from.x() + dx), QString::number(from.y())});
@@ -229,6 +241,45 @@ TEST_F(EditorUndo, ATrackBarDraggedWithTheMouseIsOneStep) {
     History().undo();
     EXPECT_EQ(shape->FStyle.Opacity, 0);
     EXPECT_TRUE(SamePicture(Canvas(), before));
+}
+
+// Each gesture on a slider is one step, however quickly the next follows: a drag from
+// press to release, a key held down (auto-repeat included); two of them are two.
+TEST_F(EditorUndo, EachGestureOnASliderIsOneStep) {
+    const struct {
+        const char* Name;
+        std::function<void(QSlider*)> Gestures;
+        int Steps;
+    } cases[] = {
+        {"one drag", [](QSlider* s) { DragHandle(s, 60); }, 1},
+        {"two drags",
+         [](QSlider* s) {
+             DragHandle(s, 40);
+             DragHandle(s, 40);
+         },
+         2},
+        {"one held key", [](QSlider* s) { HoldKey(s, Qt::Key_Right, 5); }, 1},
+        {"two key presses",
+         [](QSlider* s) {
+             QTest::keyClick(s, Qt::Key_Right);
+             QTest::keyClick(s, Qt::Key_Right);
+         },
+         2},
+    };
+    View().show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Config.ShapeToolOpacity = 0; // the last case's opacity became the default
+        auto* shape = static_cast<TToolShape*>(AddShape({100, 100, 200, 180}));
+        QSlider* opacity = FrameOf<TToolShapeFrame>(shape)->tkOpacity;
+        const int steps = History().index();
+        c.Gestures(opacity);
+        EXPECT_GT(shape->FStyle.Opacity, 0);
+        EXPECT_EQ(History().index(), steps + c.Steps);
+        for (int i = 0; i < c.Steps; ++i)
+            History().undo();
+        EXPECT_EQ(shape->FStyle.Opacity, 0);
+    }
 }
 
 TEST_F(EditorUndo, TextEditsAreOneStepPerOpeningAndCancelIsNone) {

@@ -42,6 +42,7 @@ const TToolDescriptor& BlurTool() {
         .Key = Qt::Key_B,
         .KeptBelow = true,
         .RendersOnMove = true,
+        .CoversText = true,
         .Create = &CreateBlur,
         .DefaultStyle = &DefaultBlur,
         .StoreDefault = &StoreBlur,
