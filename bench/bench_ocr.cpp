@@ -8,6 +8,7 @@
 #include "BenchDesktopShot.h"
 #include "ocr/OcrEngine.h"
 #include "ocr/OcrFixture.h"
+#include "ocr/SensitiveFinder.h"
 #include "take/RedactShot.h"
 
 #include <QApplication>
@@ -140,6 +141,9 @@ template <class F> std::vector<double> RedactShots(int shots, F next) {
         seconds.push_back(double(timer.nsecsElapsed()) / 1e9);
         if (!error.isEmpty() || found == 0)
             std::printf("shot %d: %d found %s\n", i + 1, found, qPrintable(error));
+        if (i == 0 && !qEnvironmentVariableIsEmpty("KAPTO_OCR_SHOTS"))
+            shot.ToQImage().save(
+                QDir(qEnvironmentVariable("KAPTO_OCR_SHOTS")).filePath("ocr-desktop-redacted.png"));
     }
     return seconds;
 }
@@ -183,6 +187,27 @@ int Bands(const QString& name, const QString& folder) {
     return 0;
 }
 
+// The lines read from a picture file, with their boxes, and the kinds found in each.
+int Read(const QString& file) {
+    const QImage picture(file);
+    if (picture.isNull()) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(file));
+        return 1;
+    }
+    TOcrEngine engine(std::max(1, QThread::idealThreadCount()));
+    const TOcrResult result = engine.Recognize(picture, {QStringLiteral("eng")});
+    for (int l = 0; l < int(result.FLines.size()); ++l) {
+        const QRect b = result.FLines[std::size_t(l)].FBox;
+        std::printf("%4d,%4d %4dx%3d  %s\n", b.left(), b.top(), b.width(), b.height(),
+                    qPrintable(result.LineText(l)));
+    }
+    for (const TSensitiveFinding& f : FindSensitive(result))
+        for (const QRect& r : f.FRects)
+            std::printf("found %s at %d,%d %dx%d\n", qPrintable(SensitiveKindName(f.FKind)),
+                        r.left(), r.top(), r.width(), r.height());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -193,6 +218,8 @@ int main(int argc, char** argv) {
     if (args.size() >= 2 && args[1] == QLatin1String("command")) return Command();
     if (args.size() >= 2 && args[1] == QLatin1String("redact")) return Redact();
     if (args.size() >= 4 && args[1] == QLatin1String("bands")) return Bands(args[2], args[3]);
-    std::fprintf(stderr, "usage: bench_ocr sweep | command | redact | bands <name> <folder>\n");
+    if (args.size() >= 3 && args[1] == QLatin1String("read")) return Read(args[2]);
+    std::fprintf(
+        stderr, "usage: bench_ocr sweep | command | redact | bands <name> <folder> | read <png>\n");
     return 2;
 }

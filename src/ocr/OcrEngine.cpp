@@ -124,6 +124,10 @@ void TOcrEngine::GiveBack(std::unique_ptr<TSlot> slot) {
 
 namespace {
 
+// The narrowest stretch of light or dark ground read apart from its neighbours: wider
+// than a button or a selected word, narrower than any window.
+constexpr int kMinGroundWidth = 64;
+
 // Tesseract's network code opens OpenMP teams of its own for every line. Beside our
 // workers (one per core) those teams only oversubscribe the cores, and their threads
 // spin while they wait: the same picture reads three to four times slower. Each
@@ -140,7 +144,7 @@ void KeepOpenMpOnThisThread() {
 struct TBandWatch {
     const std::atomic_bool* FCancel = nullptr;
     std::atomic_int* FDone = nullptr; // shared: the sum of every band's weighted progress
-    int FWeight = 0;                  // rows of this band
+    int FWeight = 0;                  // pixels of this band
     int FReported = 0;                // this band's share already added to FDone
     std::function<void()> FNotify;
 };
@@ -173,10 +177,11 @@ void CollectWords(tesseract::TessBaseAPI& api, const TOcrBand& band,
         if (word.isEmpty()) continue;
         int left = 0, top = 0, right = 0, bottom = 0;
         if (!it->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom)) continue;
-        QRect box(QPoint(left / scale - m, top / scale - m + band.FTop),
-                  QPoint((right + scale - 1) / scale - m - 1,
+        QRect box(QPoint(left / scale - m + band.FLeft, top / scale - m + band.FTop),
+                  QPoint((right + scale - 1) / scale - m - 1 + band.FLeft,
                          (bottom + scale - 1) / scale - m - 1 + band.FTop));
-        box = box.intersected(QRect(0, band.FTop, width, band.Height()));
+        box = box.intersected(
+            QRect(QPoint(band.FLeft, band.FTop), QPoint(band.Right(width) - 1, band.FBottom - 1)));
         if (box.isEmpty()) continue;
         words.push_back({word, box, it->Confidence(tesseract::RIL_WORD), 0});
     } while (it->Next(tesseract::RIL_WORD));
@@ -200,10 +205,14 @@ TOcrResult TOcrEngine::Recognize(const QImage& picture, const QStringList& langu
     }
     const QString joined = usable.join(QLatin1Char('+'));
     const QImage grey = ToGrey(picture);
-    const std::vector<TOcrBand> bands = SplitIntoBands(grey, 3, options.FMinBandHeight);
+    // Bands of rows, each cut where windows of light and of dark ground meet.
+    std::vector<TOcrBand> bands;
+    for (const TOcrBand& rows : SplitIntoBands(grey, 3, options.FMinBandHeight))
+        for (const TOcrBand& part : SplitByGround(grey, rows, kMinGroundWidth))
+            bands.push_back(part);
     int total = 0;
     for (const TOcrBand& b : bands)
-        total += b.Height();
+        total += b.Height() * (b.Right(grey.width()) - b.FLeft);
 
     std::atomic_int next{0}, done{0};
     std::atomic_bool failed{false}, stopped{false};
@@ -239,7 +248,8 @@ TOcrResult TOcrEngine::Recognize(const QImage& picture, const QStringList& langu
             slot->FApi.SetImage(piece.constBits(), piece.width(), piece.height(), 1,
                                 int(piece.bytesPerLine()));
             slot->FApi.SetSourceResolution(96 * std::max(1, options.FScale));
-            TBandWatch watch{cancel, &done, band.Height(), 0, notify};
+            const int weight = band.Height() * (band.Right(grey.width()) - band.FLeft);
+            TBandWatch watch{cancel, &done, weight, 0, notify};
             tesseract::ETEXT_DESC monitor;
             monitor.cancel = &CancelCheck;
             monitor.cancel_this = &watch;
@@ -249,7 +259,7 @@ TOcrResult TOcrEngine::Recognize(const QImage& picture, const QStringList& langu
             if (ok && !stopped)
                 CollectWords(slot->FApi, band, options, grey.width(), found[std::size_t(i)]);
             slot->FApi.Clear();
-            if (watch.FReported < band.Height()) done.fetch_add(band.Height() - watch.FReported);
+            if (watch.FReported < weight) done.fetch_add(weight - watch.FReported);
             notify();
         }
         if (slot) GiveBack(std::move(slot));

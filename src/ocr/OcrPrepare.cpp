@@ -94,7 +94,7 @@ int BandBackground(const QImage& grey, const TOcrBand& band) {
     std::size_t histogram[256] = {};
     for (int y = band.FTop; y < band.FBottom; ++y) {
         const uchar* row = grey.constScanLine(y);
-        for (int x = 0; x < grey.width(); ++x)
+        for (int x = band.FLeft, right = band.Right(grey.width()); x < right; ++x)
             ++histogram[row[x]];
     }
     return int(std::max_element(std::begin(histogram), std::end(histogram)) -
@@ -105,15 +105,10 @@ bool IsDarkBand(const QImage& grey, const TOcrBand& band) {
     return BandBackground(grey, band) < 128;
 }
 
-QImage PrepareBand(const QImage& grey, const TOcrBand& band, const TOcrPrepareOptions& options) {
-    const int w = grey.width(), m = options.FMargin;
-    const int background = BandBackground(grey, band);
-    const bool invert = options.FInvertDark && background < 128;
-    QImage piece(w + 2 * m, band.Height() + 2 * m, QImage::Format_Grayscale8);
-    piece.fill(background); // a border of another tone would read as a frame
-    // Columns that hold one tone through the whole band are lines, frame edges or
-    // neighbouring panels, never text (a band has space above and below its text):
-    // they become background, so they are not read as "l", "|" or "[".
+namespace {
+// Per column: whether it holds one tone through the whole band.
+std::vector<char> SolidColumns(const QImage& grey, const TOcrBand& band) {
+    const int w = grey.width();
     std::vector<char> solid(std::size_t(w), 1);
     const uchar* first = grey.constScanLine(band.FTop);
     for (int y = band.FTop + 1; y < band.FBottom; ++y) {
@@ -121,13 +116,116 @@ QImage PrepareBand(const QImage& grey, const TOcrBand& band, const TOcrPrepareOp
         for (int x = 0; x < w; ++x)
             if (row[x] != first[x]) solid[std::size_t(x)] = 0;
     }
+    return solid;
+}
+
+// Per column of the band: whether it lies on a dark background, and the tone of that
+// background. A band may cross windows of both kinds side by side (a light dialog
+// beside a dark terminal), so this is decided for each column by the side of middle
+// grey most of its pixels lie on (text covers less than half of a band's rows), over
+// a few columns around, so that a glyph's stroke does not flip it. A column of one
+// tone through the band (a line, a gap) takes the background of the nearest column
+// that holds something.
+void ColumnBackgrounds(const QImage& grey, const TOcrBand& band, const std::vector<char>& solid,
+                       std::vector<char>& dark, std::vector<uchar>& tone) {
+    const int w = grey.width(), h = band.Height();
+    std::vector<int> darkCount(std::size_t(w), 0), darkSum(std::size_t(w), 0),
+        lightSum(std::size_t(w), 0);
+    for (int y = band.FTop; y < band.FBottom; ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            if (row[x] < 128) {
+                ++darkCount[std::size_t(x)];
+                darkSum[std::size_t(x)] += row[x];
+            } else {
+                lightSum[std::size_t(x)] += row[x];
+            }
+        }
+    }
+    constexpr int reach = 2;
+    dark.assign(std::size_t(w), 0);
+    tone.assign(std::size_t(w), 0);
+    for (int x = 0; x < w; ++x) {
+        const int l = std::max(0, x - reach), r = std::min(w, x + reach + 1);
+        int count = 0;
+        for (int i = l; i < r; ++i)
+            count += darkCount[std::size_t(i)];
+        const bool isDark = 2 * count > h * (r - l);
+        const int n = isDark ? darkCount[std::size_t(x)] : h - darkCount[std::size_t(x)];
+        dark[std::size_t(x)] = isDark;
+        tone[std::size_t(x)] =
+            n > 0 ? uchar((isDark ? darkSum[std::size_t(x)] : lightSum[std::size_t(x)]) / n)
+                  : uchar(isDark ? 0 : 255);
+    }
+    // Solid columns: the ground of the nearest column with something in it, left first.
+    int last = -1;
+    for (int x = 0; x < w; ++x) {
+        if (!solid[std::size_t(x)]) {
+            last = x;
+        } else if (last >= 0 && dark[std::size_t(last)] == dark[std::size_t(x)]) {
+            tone[std::size_t(x)] = tone[std::size_t(last)];
+        }
+    }
+}
+} // namespace
+
+std::vector<TOcrBand> SplitByGround(const QImage& grey, const TOcrBand& band, int minWidth) {
+    std::vector<char> dark;
+    std::vector<uchar> tone;
+    ColumnBackgrounds(grey, band, SolidColumns(grey, band), dark, tone);
+    const int left = band.FLeft, right = band.Right(grey.width());
+    // Runs of one ground; a run narrower than minWidth (a button, a selection) goes
+    // with the run before it.
+    std::vector<TOcrBand> parts;
+    int start = left;
+    for (int x = left + 1; x <= right; ++x) {
+        if (x < right && dark[std::size_t(x)] == dark[std::size_t(x - 1)]) continue;
+        if (parts.empty() || x - start >= minWidth)
+            parts.push_back({band.FTop, band.FBottom, start, x});
+        else
+            parts.back().FRight = x;
+        start = x;
+    }
+    // A narrow first run goes with the next one.
+    if (parts.size() > 1 && parts[0].FRight - parts[0].FLeft < minWidth) {
+        parts[1].FLeft = parts[0].FLeft;
+        parts.erase(parts.begin());
+    }
+    // Neighbouring runs of the same ground (split by a narrow run between) are one.
+    std::vector<TOcrBand> joined;
+    for (const TOcrBand& p : parts) {
+        if (!joined.empty() && dark[std::size_t(joined.back().FLeft)] == dark[std::size_t(p.FLeft)])
+            joined.back().FRight = p.FRight;
+        else
+            joined.push_back(p);
+    }
+    return joined;
+}
+
+QImage PrepareBand(const QImage& grey, const TOcrBand& band, const TOcrPrepareOptions& options) {
+    const int left = band.FLeft, w = band.Right(grey.width()) - left, m = options.FMargin;
+    const int background = BandBackground(grey, band);
+    QImage piece(w + 2 * m, band.Height() + 2 * m, QImage::Format_Grayscale8);
+    // A border of another tone than the ground would read as a frame.
+    piece.fill(options.FInvertDark && background < 128 ? 255 - background : background);
+    // Columns that hold one tone through the whole band are lines, frame edges or
+    // neighbouring panels, never text (a band has space above and below its text):
+    // they become background, so they are not read as "l", "|" or "[".
+    const std::vector<char> solid = SolidColumns(grey, band);
+    std::vector<char> dark;
+    std::vector<uchar> tone;
+    ColumnBackgrounds(grey, band, solid, dark, tone);
+    if (!options.FInvertDark) dark.assign(dark.size(), 0);
+    // Each column turned dark on light where its ground is dark.
     for (int y = 0; y < band.Height(); ++y) {
         uchar* out = piece.scanLine(y + m) + m;
-        std::memcpy(out, grey.constScanLine(band.FTop + y), std::size_t(w));
-        for (int x = 0; x < w; ++x)
-            if (solid[std::size_t(x)]) out[x] = uchar(background);
+        const uchar* in = grey.constScanLine(band.FTop + y);
+        for (int x = 0; x < w; ++x) {
+            const std::size_t c = std::size_t(left + x);
+            const uchar v = solid[c] ? tone[c] : in[c];
+            out[x] = dark[c] ? uchar(255 - v) : v;
+        }
     }
-    if (invert) piece.invertPixels();
     if (options.FScale <= 1) return piece;
     return piece.scaled(piece.width() * options.FScale, piece.height() * options.FScale,
                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

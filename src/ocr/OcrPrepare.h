@@ -20,7 +20,10 @@ struct TOcrPrepareOptions {
 struct TOcrBand {
     int FTop = 0;    // first row
     int FBottom = 0; // one past the last row
+    int FLeft = 0;   // first column
+    int FRight = -1; // one past the last column; -1: the picture's right edge
     int Height() const { return FBottom - FTop; }
+    int Right(int pictureWidth) const { return FRight < 0 ? pictureWidth : FRight; }
 };
 
 // The picture as recognition reads it: a read-only view of its memory, no copy. It is
@@ -40,10 +43,17 @@ void ToGrey(const QImage& picture, QImage& grey);
 // minBandHeight are joined with their neighbour across the gap.
 std::vector<TOcrBand> SplitIntoBands(const QImage& grey, int minGap, int minBandHeight);
 
+// The band cut where the ground turns from light to dark or back for at least
+// minWidth columns: windows of both kinds side by side are read apart, each as if it
+// were alone (the engine takes a band as one page and loses lines of a part whose
+// ground differs from the rest).
+std::vector<TOcrBand> SplitByGround(const QImage& grey, const TOcrBand& band, int minWidth);
+
 // The most common tone of the band, taken as its background.
 int BandBackground(const QImage& grey, const TOcrBand& band);
 // True when the band's background is darker than middle grey.
 bool IsDarkBand(const QImage& grey, const TOcrBand& band);
 
-// The band as the engine gets it: enlarged, dark text on light, with a margin.
+// The band (its columns only) as the engine gets it: enlarged, dark text on light
+// column by column, with a margin.
 QImage PrepareBand(const QImage& grey, const TOcrBand& band, const TOcrPrepareOptions& options);
