@@ -122,8 +122,8 @@ std::vector<char> SolidColumns(const QImage& grey, const TOcrBand& band) {
 // Per column of the band: whether it lies on a dark background, and the tone of that
 // background. A band may cross windows of both kinds side by side (a light dialog
 // beside a dark terminal), so this is decided for each column by the side of middle
-// grey most of its pixels lie on (text covers less than half of a band's rows), over
-// a few columns around, so that a glyph's stroke does not flip it. A column of one
+// grey most of its pixels lie on (text covers less than half of a band's rows). A
+// column of one
 // tone through the band (a line, a gap) takes the background of the nearest column
 // that holds something.
 void ColumnBackgrounds(const QImage& grey, const TOcrBand& band, const std::vector<char>& solid,
@@ -142,15 +142,20 @@ void ColumnBackgrounds(const QImage& grey, const TOcrBand& band, const std::vect
             }
         }
     }
+    // Each column's own vote, then the majority of the votes around: a boundary
+    // between grounds stays sharp, and a stroke that fills one column does not flip it.
+    std::vector<char> vote(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x)
+        vote[std::size_t(x)] = 2 * darkCount[std::size_t(x)] > h;
     constexpr int reach = 2;
     dark.assign(std::size_t(w), 0);
     tone.assign(std::size_t(w), 0);
     for (int x = 0; x < w; ++x) {
         const int l = std::max(0, x - reach), r = std::min(w, x + reach + 1);
-        int count = 0;
+        int votes = 0;
         for (int i = l; i < r; ++i)
-            count += darkCount[std::size_t(i)];
-        const bool isDark = 2 * count > h * (r - l);
+            votes += vote[std::size_t(i)];
+        const bool isDark = 2 * votes > r - l;
         const int n = isDark ? darkCount[std::size_t(x)] : h - darkCount[std::size_t(x)];
         dark[std::size_t(x)] = isDark;
         tone[std::size_t(x)] =

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -55,6 +56,15 @@ protected:
             if (FPlatform->GetWindowBounds(w, b)) r.push_back(b);
         }
         return r;
+    }
+
+    // The windows listed, for a failure's message.
+    std::string Listed() {
+        std::string text;
+        for (const TRect& r : Bounds())
+            text += std::to_string(r.Left) + "," + std::to_string(r.Top) + "-" +
+                    std::to_string(r.Right) + "," + std::to_string(r.Bottom) + " ";
+        return text;
     }
 
     void TearDown() override {
@@ -103,7 +113,8 @@ TEST_F(WaylandWindows, TerminalsOnBothOutputsAreListedAtTheirPicturePlaces) {
     // Behind a workspace of its own, a window is no longer offered.
     ASSERT_TRUE(SwayMsg({QStringLiteral("[app_id=kapto-right]"), QStringLiteral("move"),
                          QStringLiteral("to"), QStringLiteral("workspace"), QStringLiteral("9")}));
-    EXPECT_TRUE(WaitUntil([&] { return Bounds() == std::vector<TRect>{floating}; }));
+    EXPECT_TRUE(WaitUntil([&] { return Bounds() == std::vector<TRect>{floating}; }))
+        << "listed: " << Listed();
 }
 
 } // namespace
