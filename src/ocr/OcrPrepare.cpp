@@ -106,33 +106,33 @@ bool IsDarkBand(const QImage& grey, const TOcrBand& band) {
 }
 
 namespace {
-// Per column: whether it holds one tone through the whole band.
+// Per column of the band (indexed from its left column): whether it holds one tone
+// through the whole band.
 std::vector<char> SolidColumns(const QImage& grey, const TOcrBand& band) {
-    const int w = grey.width();
+    const int left = band.FLeft, w = band.Right(grey.width()) - left;
     std::vector<char> solid(std::size_t(w), 1);
-    const uchar* first = grey.constScanLine(band.FTop);
+    const uchar* first = grey.constScanLine(band.FTop) + left;
     for (int y = band.FTop + 1; y < band.FBottom; ++y) {
-        const uchar* row = grey.constScanLine(y);
+        const uchar* row = grey.constScanLine(y) + left;
         for (int x = 0; x < w; ++x)
             if (row[x] != first[x]) solid[std::size_t(x)] = 0;
     }
     return solid;
 }
 
-// Per column of the band: whether it lies on a dark background, and the tone of that
-// background. A band may cross windows of both kinds side by side (a light dialog
-// beside a dark terminal), so this is decided for each column by the side of middle
-// grey most of its pixels lie on (text covers less than half of a band's rows). A
-// column of one
-// tone through the band (a line, a gap) takes the background of the nearest column
-// that holds something.
+// Per column of the band (indexed from its left column): whether it lies on a dark
+// background, and the tone of that background. A band may cross windows of both kinds
+// side by side (a light dialog beside a dark terminal), so this is decided for each
+// column by the side of middle grey most of its pixels lie on (text covers less than
+// half of a band's rows). A column of one tone through the band (a line, a gap) takes
+// the background of the nearest column that holds something.
 void ColumnBackgrounds(const QImage& grey, const TOcrBand& band, const std::vector<char>& solid,
                        std::vector<char>& dark, std::vector<uchar>& tone) {
-    const int w = grey.width(), h = band.Height();
+    const int left = band.FLeft, w = band.Right(grey.width()) - left, h = band.Height();
     std::vector<int> darkCount(std::size_t(w), 0), darkSum(std::size_t(w), 0),
         lightSum(std::size_t(w), 0);
     for (int y = band.FTop; y < band.FBottom; ++y) {
-        const uchar* row = grey.constScanLine(y);
+        const uchar* row = grey.constScanLine(y) + left;
         for (int x = 0; x < w; ++x) {
             if (row[x] < 128) {
                 ++darkCount[std::size_t(x)];
@@ -179,12 +179,13 @@ std::vector<TOcrBand> SplitByGround(const QImage& grey, const TOcrBand& band, in
     std::vector<uchar> tone;
     ColumnBackgrounds(grey, band, SolidColumns(grey, band), dark, tone);
     const int left = band.FLeft, right = band.Right(grey.width());
+    const auto darkAt = [&](int x) { return dark[std::size_t(x - left)]; };
     // Runs of one ground; a run narrower than minWidth (a button, a selection) goes
     // with the run before it.
     std::vector<TOcrBand> parts;
     int start = left;
     for (int x = left + 1; x <= right; ++x) {
-        if (x < right && dark[std::size_t(x)] == dark[std::size_t(x - 1)]) continue;
+        if (x < right && darkAt(x) == darkAt(x - 1)) continue;
         if (parts.empty() || x - start >= minWidth)
             parts.push_back({band.FTop, band.FBottom, start, x});
         else
@@ -199,7 +200,7 @@ std::vector<TOcrBand> SplitByGround(const QImage& grey, const TOcrBand& band, in
     // Neighbouring runs of the same ground (split by a narrow run between) are one.
     std::vector<TOcrBand> joined;
     for (const TOcrBand& p : parts) {
-        if (!joined.empty() && dark[std::size_t(joined.back().FLeft)] == dark[std::size_t(p.FLeft)])
+        if (!joined.empty() && darkAt(joined.back().FLeft) == darkAt(p.FLeft))
             joined.back().FRight = p.FRight;
         else
             joined.push_back(p);
@@ -224,10 +225,10 @@ QImage PrepareBand(const QImage& grey, const TOcrBand& band, const TOcrPrepareOp
     // Each column turned dark on light where its ground is dark.
     for (int y = 0; y < band.Height(); ++y) {
         uchar* out = piece.scanLine(y + m) + m;
-        const uchar* in = grey.constScanLine(band.FTop + y);
+        const uchar* in = grey.constScanLine(band.FTop + y) + left;
         for (int x = 0; x < w; ++x) {
-            const std::size_t c = std::size_t(left + x);
-            const uchar v = solid[c] ? tone[c] : in[c];
+            const std::size_t c = std::size_t(x);
+            const uchar v = solid[c] ? tone[c] : in[x];
             out[x] = dark[c] ? uchar(255 - v) : v;
         }
     }
