@@ -1,5 +1,7 @@
 #include "editor/frames/ToolFrame.h"
 
+#include "editor/frames/FrameControls.h"
+
 #include "controls/ColorBtn.h"
 #include "controls/ToolBtn.h"
 
@@ -102,4 +104,8 @@ void ClearPropertiesPanel(QWidget* panel) {
         child->setParent(nullptr);
         child->deleteLater();
     }
+}
+
+void TToolFrame::AddBorderAndFillButtons(QHBoxLayout* row, TColorBtn*& border, TColorBtn*& fill) {
+    framectl::AddBorderAndFillColors(this, row, border, fill);
 }

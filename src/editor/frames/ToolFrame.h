@@ -18,6 +18,7 @@
 #include <initializer_list>
 
 class QComboBox;
+class QHBoxLayout;
 class QSlider;
 class TColorBtn;
 class TToolBtn;
@@ -73,6 +74,19 @@ protected:
     void OnUserPick(std::initializer_list<TToolBtn*> buttons, std::function<void(int)> set);
     // The "Apply To All" button.
     void OnApplyToAll(TToolBtn* button);
+    void AddBorderAndFillButtons(QHBoxLayout* row, TColorBtn*& border, TColorBtn*& fill);
+    // The border colour button above the fill colour button, added to row and bound to
+    // the style's BorderColor and FillColor.
+    template <class S>
+    void AddBorderAndFill(QHBoxLayout* row, TColorBtn*& border, TColorBtn*& fill) {
+        AddBorderAndFillButtons(row, border, fill);
+        OnUserChange(border, [this](TColor c) {
+            Change<S>([&](S& s) { s.BorderColor = color32::FromColor(c); });
+        });
+        OnUserChange(fill, [this](TColor c) {
+            Change<S>([&](S& s) { s.FillColor = color32::FromColor(c); });
+        });
+    }
     // Runs set (which calls Change) as a change of a new gesture unless a held one is
     // on; nothing while the frame is filling.
     void Run(const std::function<void()>& set);

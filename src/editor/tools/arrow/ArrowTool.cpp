@@ -36,10 +36,6 @@ void StoreArrow(const std::any& before, const std::any& after, TConfiguration& c
     StoreChanged(b.Style, a.Style, c.ArrowToolStyle);
     StoreChanged(b.Shadow, a.Shadow, c.ArrowToolShadow);
 }
-
-TToolFrame* CreateArrowFrame(QWidget* panel, TStyleTarget& target) {
-    return new TToolArrowFrame(panel, target);
-}
 } // namespace
 
 const TToolDescriptor& ArrowTool() {
@@ -52,7 +48,7 @@ const TToolDescriptor& ArrowTool() {
         .Create = &CreateArrow,
         .DefaultStyle = &DefaultArrow,
         .StoreDefault = &StoreArrow,
-        .CreateFrame = &CreateArrowFrame,
+        .CreateFrame = &NewFrame<TToolArrowFrame>,
         .Keeps = &KeepsArrow,
     };
     return tool;

@@ -27,10 +27,6 @@ void StoreBlur(const std::any& before, const std::any& after, TConfiguration& c,
     if (settings && redaction)
         WriteRedactionDefaults({a.Style, a.BlockSize, a.SolidColor}, *settings);
 }
-
-TToolFrame* CreateBlurFrame(QWidget* panel, TStyleTarget& target) {
-    return new TToolBlurFrame(panel, target);
-}
 } // namespace
 
 const TToolDescriptor& BlurTool() {
@@ -46,7 +42,7 @@ const TToolDescriptor& BlurTool() {
         .Create = &CreateBlur,
         .DefaultStyle = &DefaultBlur,
         .StoreDefault = &StoreBlur,
-        .CreateFrame = &CreateBlurFrame,
+        .CreateFrame = &NewFrame<TToolBlurFrame>,
         .Keeps = &KeepsBySize,
     };
     return tool;

@@ -15,10 +15,6 @@ void StoreCursor(const std::any& before, const std::any& after, TConfiguration& 
     StoreChanged(StyleOf<TCursorStyle>(before).Shadow, StyleOf<TCursorStyle>(after).Shadow,
                  c.CursorToolShadowEnable);
 }
-
-TToolFrame* CreateCursorFrame(QWidget* panel, TStyleTarget& target) {
-    return new TToolCursorFrame(panel, target);
-}
 } // namespace
 
 // The grabbed cursor: one object of each shot, made by the view, never by a gesture,
@@ -29,7 +25,7 @@ const TToolDescriptor& CursorTool() {
         .Name = "Cursor",
         .DefaultStyle = &DefaultCursor,
         .StoreDefault = &StoreCursor,
-        .CreateFrame = &CreateCursorFrame,
+        .CreateFrame = &NewFrame<TToolCursorFrame>,
         .Keeps = &KeepsAlways,
     };
     return tool;

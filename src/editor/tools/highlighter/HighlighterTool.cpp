@@ -20,10 +20,6 @@ void StoreHighlighter(const std::any&, const std::any& after, TConfiguration&,
                       TKeyedSettings* settings) {
     if (settings) StyleOf<TPenStyle>(after).Store(*settings, QStringLiteral("Highlighter"));
 }
-
-TToolFrame* CreateHighlighterFrame(QWidget* panel, TStyleTarget& target) {
-    return new TToolHighlighterFrame(panel, target);
-}
 } // namespace
 
 const TToolDescriptor& HighlighterTool() {
@@ -36,7 +32,7 @@ const TToolDescriptor& HighlighterTool() {
         .Create = &CreateHighlighter,
         .DefaultStyle = &DefaultHighlighter,
         .StoreDefault = &StoreHighlighter,
-        .CreateFrame = &CreateHighlighterFrame,
+        .CreateFrame = &NewFrame<TToolHighlighterFrame>,
         .Keeps = &KeepsStroke,
     };
     return tool;

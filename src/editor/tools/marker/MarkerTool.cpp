@@ -38,10 +38,6 @@ void StoreMarker(const std::any& before, const std::any& after, TConfiguration& 
     StoreChanged(b.Style, a.Style, c.SequenceToolStyle);
     StoreChanged(b.Shadow, a.Shadow, c.SequenceToolShadowEnable);
 }
-
-TToolFrame* CreateMarkerFrame(QWidget* panel, TStyleTarget& target) {
-    return new TToolSequenceFrame(panel, target);
-}
 } // namespace
 
 const TToolDescriptor& MarkerTool() {
@@ -57,7 +53,7 @@ const TToolDescriptor& MarkerTool() {
         .Create = &CreateMarker,
         .DefaultStyle = &DefaultMarker,
         .StoreDefault = &StoreMarker,
-        .CreateFrame = &CreateMarkerFrame,
+        .CreateFrame = &NewFrame<TToolSequenceFrame>,
         .Keeps = &KeepsAlways,
     };
     return tool;

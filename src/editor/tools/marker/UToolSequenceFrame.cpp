@@ -17,13 +17,7 @@ TToolSequenceFrame::TToolSequenceFrame(QWidget* panel, TStyleTarget& target)
     : TToolFrame(panel, target) {
     using S = TSequenceStyle;
     QHBoxLayout* row = FrameRow(this);
-    AddBorderAndFillColors(this, row, clbBorderColor, clbFillColor);
-    OnUserChange(clbBorderColor, [this](TColor c) {
-        Change<S>([&](S& s) { s.BorderColor = color32::FromColor(c); });
-    });
-    OnUserChange(clbFillColor, [this](TColor c) {
-        Change<S>([&](S& s) { s.FillColor = color32::FromColor(c); });
-    });
+    AddBorderAndFill<S>(row, clbBorderColor, clbFillColor);
 
     QGridLayout* grid = AddSliderGrid(this, row);
     tkBorderSize = AddSliderRow(grid, 0, Label1, QStringLiteral("Border"), 0, 10, lbBorderSize);

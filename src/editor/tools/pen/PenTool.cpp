@@ -19,10 +19,6 @@ std::any DefaultPen(const TConfiguration&, const TKeyedSettings* settings) {
 void StorePen(const std::any&, const std::any& after, TConfiguration&, TKeyedSettings* settings) {
     if (settings) StyleOf<TPenStyle>(after).Store(*settings, QStringLiteral("Pen"));
 }
-
-TToolFrame* CreatePenFrame(QWidget* panel, TStyleTarget& target) {
-    return new TToolPenFrame(panel, target);
-}
 } // namespace
 
 bool KeepsStroke(const TFloatRect& location, const std::vector<TFloatPoint>&) {
@@ -39,7 +35,7 @@ const TToolDescriptor& PenTool() {
         .Create = &CreatePen,
         .DefaultStyle = &DefaultPen,
         .StoreDefault = &StorePen,
-        .CreateFrame = &CreatePenFrame,
+        .CreateFrame = &NewFrame<TToolPenFrame>,
         .Keeps = &KeepsStroke,
     };
     return tool;

@@ -26,10 +26,6 @@ void StoreShape(const std::any& before, const std::any& after, TConfiguration& c
     StoreChanged(b.Style, a.Style, c.ShapeToolStyle);
     StoreChanged(b.Shadow, a.Shadow, c.ShapeToolShadowEnable);
 }
-
-TToolFrame* CreateShapeFrame(QWidget* panel, TStyleTarget& target) {
-    return new TToolShapeFrame(panel, target);
-}
 } // namespace
 
 const TToolDescriptor& ShapeTool() {
@@ -42,7 +38,7 @@ const TToolDescriptor& ShapeTool() {
         .Create = &CreateShape,
         .DefaultStyle = &DefaultShape,
         .StoreDefault = &StoreShape,
-        .CreateFrame = &CreateShapeFrame,
+        .CreateFrame = &NewFrame<TToolShapeFrame>,
         .Keeps = &KeepsBySize,
     };
     return tool;

@@ -15,13 +15,7 @@ using namespace framectl;
 TToolShapeFrame::TToolShapeFrame(QWidget* panel, TStyleTarget& target) : TToolFrame(panel, target) {
     using S = TShapeStyle;
     QHBoxLayout* row = FrameRow(this);
-    AddBorderAndFillColors(this, row, clbBorderColor, clbFillColor);
-    OnUserChange(clbBorderColor, [this](TColor c) {
-        Change<S>([&](S& s) { s.BorderColor = color32::FromColor(c); });
-    });
-    OnUserChange(clbFillColor, [this](TColor c) {
-        Change<S>([&](S& s) { s.FillColor = color32::FromColor(c); });
-    });
+    AddBorderAndFill<S>(row, clbBorderColor, clbFillColor);
 
     QGridLayout* grid = AddSliderGrid(this, row);
     tkBorderSize = AddSliderRow(grid, 0, Label1, QStringLiteral("Border"), 0, 10, lbBorderSize);

@@ -32,10 +32,6 @@ void StoreText(const std::any& before, const std::any& after, TConfiguration& c,
     StoreChanged(b.Padding, a.Padding, c.TextToolPadding);
     StoreChanged(b.Shadow, a.Shadow, c.TextToolShadowEnable);
 }
-
-TToolFrame* CreateTextFrame(QWidget* panel, TStyleTarget& target) {
-    return new TToolTextFrame(panel, target);
-}
 } // namespace
 
 const TToolDescriptor& TextTool() {
@@ -49,7 +45,7 @@ const TToolDescriptor& TextTool() {
         .Create = &CreateText,
         .DefaultStyle = &DefaultText,
         .StoreDefault = &StoreText,
-        .CreateFrame = &CreateTextFrame,
+        .CreateFrame = &NewFrame<TToolTextFrame>,
         .Keeps = &KeepsBySize,
     };
     return tool;
