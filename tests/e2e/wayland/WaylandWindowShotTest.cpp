@@ -53,9 +53,7 @@ TEST(WaylandWindowShot, WindowCommandTakesTheFocusedWindow) {
     ASSERT_TRUE(
         SwayMsg({QStringLiteral("focus"), QStringLiteral("output"), QStringLiteral("HEADLESS-2")}));
     QProcess terminal;
-    terminal.start(QStringLiteral("foot"),
-                   {QStringLiteral("--app-id"), QStringLiteral("kapto-shot")});
-    ASSERT_TRUE(terminal.waitForStarted());
+    ASSERT_TRUE(StartTerminal(terminal, QStringLiteral("kapto-shot"))) << TerminalLog(terminal);
     // The terminal fills the second output. The focus is given to it by name: the
     // options window may still be on its way to the screen on a busy machine, and a
     // window that maps late takes the focus where it lands.
@@ -66,7 +64,8 @@ TEST(WaylandWindowShot, WindowCommandTakesTheFocusedWindow) {
             if (platform->GetWindowBounds(w, b) && b == second) return true;
         }
         return false;
-    })) << "the terminal did not fill the second output";
+    })) << "the terminal did not fill the second output; "
+        << TerminalLog(terminal);
     ASSERT_TRUE(SwayMsg({QStringLiteral("[app_id=kapto-shot]"), QStringLiteral("focus")}));
     ASSERT_TRUE(waitFor([&] { return FocusedWindow(*platform) == second; }));
 

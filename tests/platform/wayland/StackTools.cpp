@@ -10,6 +10,21 @@
 #include <cstdlib>
 #include <sstream>
 
+bool StartTerminal(QProcess& terminal, const QString& appId) {
+    terminal.setProcessChannelMode(QProcess::MergedChannels);
+    terminal.start(QStringLiteral("foot"), {QStringLiteral("--app-id"), appId,
+                                            QStringLiteral("sleep"), QStringLiteral("3600")});
+    return terminal.waitForStarted();
+}
+
+std::string TerminalLog(QProcess& terminal) {
+    std::string state = terminal.state() == QProcess::NotRunning
+                            ? "foot ended with " + std::to_string(terminal.exitCode())
+                            : std::string("foot runs");
+    return state + "; it printed:\n" + terminal.readAll().toStdString() + "\n" +
+           terminal.errorString().toStdString();
+}
+
 bool SwayMsg(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral("swaymsg"), args);

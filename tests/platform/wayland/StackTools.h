@@ -5,6 +5,7 @@
 
 #include "gfx/Bitmap32.h"
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,13 @@ bool UnturnOutputs();
 bool GrimIsTheReference();
 // grim's picture of the whole desktop; empty when grim fails.
 Bitmap32 GrimPicture();
+// Starts a terminal (foot) with the given app id in the window that has the focus.
+// It runs a command of its own that lasts rather than the login shell, which for a
+// system user is nologin: that one ends at once and takes the window with it. Its
+// output is kept in the process, for a failure's message (TerminalLog).
+bool StartTerminal(QProcess& terminal, const QString& appId);
+// What the terminal printed and how it ended, for a failure's message.
+std::string TerminalLog(QProcess& terminal);
 // "" when equal (every channel within tolerance), else a description of the first
 // difference.
 std::string Difference(const Bitmap32& expected, const Bitmap32& actual, int tolerance = 0);
