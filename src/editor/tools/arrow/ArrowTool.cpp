@@ -22,20 +22,16 @@ std::unique_ptr<TToolBase> CreateArrow(const std::any& style, const TLayerCollec
     return arrow;
 }
 
-std::any DefaultArrow(const TConfiguration& c, const TKeyedSettings*) {
-    return TArrowStyle{c.ArrowToolColor,   c.ArrowToolLineSize, c.ArrowToolArrowSize,
-                       c.ArrowToolOpacity, c.ArrowToolStyle,    c.ArrowToolShadow};
-}
-
-void StoreArrow(const std::any& before, const std::any& after, TConfiguration& c, TKeyedSettings*) {
-    const auto &b = StyleOf<TArrowStyle>(before), &a = StyleOf<TArrowStyle>(after);
-    StoreChanged(b.Color, a.Color, c.ArrowToolColor);
-    StoreChanged(b.LineSize, a.LineSize, c.ArrowToolLineSize);
-    StoreChanged(b.ArrowSize, a.ArrowSize, c.ArrowToolArrowSize);
-    StoreChanged(b.Opacity, a.Opacity, c.ArrowToolOpacity);
-    StoreChanged(b.Style, a.Style, c.ArrowToolStyle);
-    StoreChanged(b.Shadow, a.Shadow, c.ArrowToolShadow);
-}
+// Each style field and the record field that keeps its default.
+constexpr auto kArrowFields = [](auto& b, auto& a, auto& c, auto&& pair) {
+    pair(b.Color, a.Color, c.ArrowToolColor);
+    pair(b.LineSize, a.LineSize, c.ArrowToolLineSize);
+    pair(b.ArrowSize, a.ArrowSize, c.ArrowToolArrowSize);
+    pair(b.Opacity, a.Opacity, c.ArrowToolOpacity);
+    pair(b.Style, a.Style, c.ArrowToolStyle);
+    pair(b.Shadow, a.Shadow, c.ArrowToolShadow);
+};
+using TFields = decltype(kArrowFields);
 } // namespace
 
 const TToolDescriptor& ArrowTool() {
@@ -46,8 +42,8 @@ const TToolDescriptor& ArrowTool() {
         .Cursor = ":/editor/arrow.png",
         .Key = Qt::Key_A,
         .Create = &CreateArrow,
-        .DefaultStyle = &DefaultArrow,
-        .StoreDefault = &StoreArrow,
+        .DefaultStyle = &FromRecord<TArrowStyle, TFields>,
+        .StoreDefault = &StoreInRecord<TArrowStyle, TFields>,
         .CreateFrame = &NewFrame<TToolArrowFrame>,
         .Keeps = &KeepsArrow,
     };

@@ -13,31 +13,20 @@ std::unique_ptr<TToolBase> CreateMarker(const std::any& style, const TLayerColle
     return marker;
 }
 
-std::any DefaultMarker(const TConfiguration& c, const TKeyedSettings*) {
-    return TSequenceStyle{c.SequenceToolBorderColor,
-                          c.SequenceToolFillColor,
-                          c.SequenceToolBorderSize,
-                          c.SequenceToolOpacity,
-                          {c.SequenceToolFontName, c.SequenceToolFontStyle, c.SequenceToolFontSize},
-                          c.SequenceToolFontColor,
-                          c.SequenceToolStyle,
-                          c.SequenceToolShadowEnable};
-}
-
-void StoreMarker(const std::any& before, const std::any& after, TConfiguration& c,
-                 TKeyedSettings*) {
-    const auto &b = StyleOf<TSequenceStyle>(before), &a = StyleOf<TSequenceStyle>(after);
-    StoreChanged(b.BorderColor, a.BorderColor, c.SequenceToolBorderColor);
-    StoreChanged(b.FillColor, a.FillColor, c.SequenceToolFillColor);
-    StoreChanged(b.BorderSize, a.BorderSize, c.SequenceToolBorderSize);
-    StoreChanged(b.Opacity, a.Opacity, c.SequenceToolOpacity);
-    StoreChanged(b.Font.Name, a.Font.Name, c.SequenceToolFontName);
-    StoreChanged(b.Font.Style, a.Font.Style, c.SequenceToolFontStyle);
-    StoreChanged(b.Font.Size, a.Font.Size, c.SequenceToolFontSize);
-    StoreChanged(b.FontColor, a.FontColor, c.SequenceToolFontColor);
-    StoreChanged(b.Style, a.Style, c.SequenceToolStyle);
-    StoreChanged(b.Shadow, a.Shadow, c.SequenceToolShadowEnable);
-}
+// Each style field and the record field that keeps its default.
+constexpr auto kMarkerFields = [](auto& b, auto& a, auto& c, auto&& pair) {
+    pair(b.BorderColor, a.BorderColor, c.SequenceToolBorderColor);
+    pair(b.FillColor, a.FillColor, c.SequenceToolFillColor);
+    pair(b.BorderSize, a.BorderSize, c.SequenceToolBorderSize);
+    pair(b.Opacity, a.Opacity, c.SequenceToolOpacity);
+    pair(b.Font.Name, a.Font.Name, c.SequenceToolFontName);
+    pair(b.Font.Style, a.Font.Style, c.SequenceToolFontStyle);
+    pair(b.Font.Size, a.Font.Size, c.SequenceToolFontSize);
+    pair(b.FontColor, a.FontColor, c.SequenceToolFontColor);
+    pair(b.Style, a.Style, c.SequenceToolStyle);
+    pair(b.Shadow, a.Shadow, c.SequenceToolShadowEnable);
+};
+using TFields = decltype(kMarkerFields);
 } // namespace
 
 const TToolDescriptor& MarkerTool() {
@@ -51,8 +40,8 @@ const TToolDescriptor& MarkerTool() {
         .Gesture = TToolGesture::tgClick,
         .Numbered = true,
         .Create = &CreateMarker,
-        .DefaultStyle = &DefaultMarker,
-        .StoreDefault = &StoreMarker,
+        .DefaultStyle = &FromRecord<TSequenceStyle, TFields>,
+        .StoreDefault = &StoreInRecord<TSequenceStyle, TFields>,
         .CreateFrame = &NewFrame<TToolSequenceFrame>,
         .Keeps = &KeepsAlways,
     };

@@ -10,22 +10,17 @@ std::unique_ptr<TToolBase> CreateShape(const std::any& style, const TLayerCollec
     return std::make_unique<TToolShape>(StyleOf<TShapeStyle>(style));
 }
 
-std::any DefaultShape(const TConfiguration& c, const TKeyedSettings*) {
-    return TShapeStyle{c.ShapeToolBorderColor, c.ShapeToolFillColor, c.ShapeToolBorderSize,
-                       c.ShapeToolRadius,      c.ShapeToolOpacity,   c.ShapeToolStyle,
-                       c.ShapeToolShadowEnable};
-}
-
-void StoreShape(const std::any& before, const std::any& after, TConfiguration& c, TKeyedSettings*) {
-    const auto &b = StyleOf<TShapeStyle>(before), &a = StyleOf<TShapeStyle>(after);
-    StoreChanged(b.BorderColor, a.BorderColor, c.ShapeToolBorderColor);
-    StoreChanged(b.FillColor, a.FillColor, c.ShapeToolFillColor);
-    StoreChanged(b.BorderSize, a.BorderSize, c.ShapeToolBorderSize);
-    StoreChanged(b.Radius, a.Radius, c.ShapeToolRadius);
-    StoreChanged(b.Opacity, a.Opacity, c.ShapeToolOpacity);
-    StoreChanged(b.Style, a.Style, c.ShapeToolStyle);
-    StoreChanged(b.Shadow, a.Shadow, c.ShapeToolShadowEnable);
-}
+// Each style field and the record field that keeps its default.
+constexpr auto kShapeFields = [](auto& b, auto& a, auto& c, auto&& pair) {
+    pair(b.BorderColor, a.BorderColor, c.ShapeToolBorderColor);
+    pair(b.FillColor, a.FillColor, c.ShapeToolFillColor);
+    pair(b.BorderSize, a.BorderSize, c.ShapeToolBorderSize);
+    pair(b.Radius, a.Radius, c.ShapeToolRadius);
+    pair(b.Opacity, a.Opacity, c.ShapeToolOpacity);
+    pair(b.Style, a.Style, c.ShapeToolStyle);
+    pair(b.Shadow, a.Shadow, c.ShapeToolShadowEnable);
+};
+using TFields = decltype(kShapeFields);
 } // namespace
 
 const TToolDescriptor& ShapeTool() {
@@ -36,8 +31,8 @@ const TToolDescriptor& ShapeTool() {
         .Cursor = ":/editor/shape.png",
         .Key = Qt::Key_S,
         .Create = &CreateShape,
-        .DefaultStyle = &DefaultShape,
-        .StoreDefault = &StoreShape,
+        .DefaultStyle = &FromRecord<TShapeStyle, TFields>,
+        .StoreDefault = &StoreInRecord<TShapeStyle, TFields>,
         .CreateFrame = &NewFrame<TToolShapeFrame>,
         .Keeps = &KeepsBySize,
     };

@@ -9,29 +9,21 @@ std::unique_ptr<TToolBase> CreateText(const std::any& style, const TLayerCollect
     return std::make_unique<TToolText>(StyleOf<TTextStyle>(style));
 }
 
-std::any DefaultText(const TConfiguration& c, const TKeyedSettings*) {
-    return TTextStyle{
-        c.TextToolBorderColor, c.TextToolFillColor,
-        c.TextToolBorderSize,  c.TextToolRadius,
-        c.TextToolOpacity,     {c.TextToolFontName, c.TextToolFontStyle, c.TextToolFontSize},
-        c.TextToolFontColor,   c.TextToolPadding,
-        c.TextToolShadowEnable};
-}
-
-void StoreText(const std::any& before, const std::any& after, TConfiguration& c, TKeyedSettings*) {
-    const auto &b = StyleOf<TTextStyle>(before), &a = StyleOf<TTextStyle>(after);
-    StoreChanged(b.BorderColor, a.BorderColor, c.TextToolBorderColor);
-    StoreChanged(b.FillColor, a.FillColor, c.TextToolFillColor);
-    StoreChanged(b.BorderSize, a.BorderSize, c.TextToolBorderSize);
-    StoreChanged(b.Radius, a.Radius, c.TextToolRadius);
-    StoreChanged(b.Opacity, a.Opacity, c.TextToolOpacity);
-    StoreChanged(b.Font.Name, a.Font.Name, c.TextToolFontName);
-    StoreChanged(b.Font.Style, a.Font.Style, c.TextToolFontStyle);
-    StoreChanged(b.Font.Size, a.Font.Size, c.TextToolFontSize);
-    StoreChanged(b.FontColor, a.FontColor, c.TextToolFontColor);
-    StoreChanged(b.Padding, a.Padding, c.TextToolPadding);
-    StoreChanged(b.Shadow, a.Shadow, c.TextToolShadowEnable);
-}
+// Each style field and the record field that keeps its default.
+constexpr auto kTextFields = [](auto& b, auto& a, auto& c, auto&& pair) {
+    pair(b.BorderColor, a.BorderColor, c.TextToolBorderColor);
+    pair(b.FillColor, a.FillColor, c.TextToolFillColor);
+    pair(b.BorderSize, a.BorderSize, c.TextToolBorderSize);
+    pair(b.Radius, a.Radius, c.TextToolRadius);
+    pair(b.Opacity, a.Opacity, c.TextToolOpacity);
+    pair(b.Font.Name, a.Font.Name, c.TextToolFontName);
+    pair(b.Font.Style, a.Font.Style, c.TextToolFontStyle);
+    pair(b.Font.Size, a.Font.Size, c.TextToolFontSize);
+    pair(b.FontColor, a.FontColor, c.TextToolFontColor);
+    pair(b.Padding, a.Padding, c.TextToolPadding);
+    pair(b.Shadow, a.Shadow, c.TextToolShadowEnable);
+};
+using TFields = decltype(kTextFields);
 } // namespace
 
 const TToolDescriptor& TextTool() {
@@ -43,8 +35,8 @@ const TToolDescriptor& TextTool() {
         .Key = Qt::Key_T,
         .EditsContent = true,
         .Create = &CreateText,
-        .DefaultStyle = &DefaultText,
-        .StoreDefault = &StoreText,
+        .DefaultStyle = &FromRecord<TTextStyle, TFields>,
+        .StoreDefault = &StoreInRecord<TTextStyle, TFields>,
         .CreateFrame = &NewFrame<TToolTextFrame>,
         .Keeps = &KeepsBySize,
     };
