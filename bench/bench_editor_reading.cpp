@@ -32,7 +32,7 @@
 #include <QUndoStack>
 #include <QWindow>
 
-#include "BenchWindow.h" // last: Xlib's macros clash with Qt's names
+#include "BenchEditorWindow.h" // last: Xlib's macros clash with Qt's names
 
 namespace {
 
@@ -179,22 +179,10 @@ void RunWindow(bool maximised) {
     SetGeneralDefaults(config);
     SetEditorDefaults(config);
     config.EditorWindowState = maximised ? TWindowState::wsMaximized : TWindowState::wsNormal;
-    Bitmap32 screen, shot, cursor, output;
+    Bitmap32 screen;
     screen.FromQImage(DesktopShot());
-    TRect capture = screen.BoundsRect();
-    cursor.SetSize(16, 16);
-    cursor.Clear(0xFF000000);
-    TEditorInput in;
-    in.Config = &config;
-    in.Source = {&screen, &capture, &shot};
-    in.CursorImage = &cursor;
-    in.CursorPos = {1000, 800};
-    in.OutputImage = &output;
-    auto form = std::make_unique<TEditorForm>(in);
-    form->Prepare();
-    form->show();
-    RunEventsUntil([&] { return form->windowHandle() && form->windowHandle()->isExposed(); }, 5000);
-    RunEventsUntil([] { return false; }, 500); // the window manager places and maximises
+    TBenchEditorWindow window(config, std::move(screen), 500);
+    TEditorForm* form = window.Form.get();
     TImageView* view = form->Shot()->View();
     const QPoint start(view->ViewWidth() / 4, view->ViewHeight() / 5);
     const QPoint below(0, view->ViewHeight() / 5);

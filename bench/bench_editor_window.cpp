@@ -14,13 +14,13 @@
 #include "capture/UCapture.h"
 #include "core/TCapture.h"
 #include "core/UConfiguration.h"
-#include "editor/window/UEditor.h"
-#include "editor/view/UShot.h"
 #include "editor/tools/arrow/UToolArrow.h"
 #include "editor/tools/blur/UToolBlur.h"
 #include "editor/tools/marker/UToolSequence.h"
 #include "editor/tools/shape/UToolShape.h"
 #include "editor/tools/text/UToolText.h"
+#include "editor/view/UShot.h"
+#include "editor/window/UEditor.h"
 #include "take/UTake.h"
 
 #include <algorithm>
@@ -37,7 +37,7 @@
 #include <QWindow>
 #include <benchmark/benchmark.h>
 
-#include "BenchWindow.h" // last: Xlib's macros clash with Qt's names
+#include "BenchEditorWindow.h" // last: Xlib's macros clash with Qt's names
 
 namespace {
 
@@ -57,6 +57,14 @@ void UseDefaults(TConfiguration& c, bool maximised) {
     c.ShowMessage = false;
     c.ShowEditor = true;
     c.EditorWindowState = maximised ? TWindowState::wsMaximized : TWindowState::wsNormal;
+}
+
+// The same for a window opened by the bench itself, once the application is up.
+TConfiguration WindowDefaults(bool maximised) {
+    App();
+    TConfiguration c;
+    UseDefaults(c, maximised);
+    return c;
 }
 
 const char* WindowLabel(bool maximised) {
@@ -173,30 +181,11 @@ BENCHMARK(BM_ReleaseToEditorFirstPaint)
 
 // An open editor on a 4K shot with 50 objects on a 10 x 5 grid over it: arrows,
 // shapes, numbered markers and texts in turn, and one blurred area.
-struct TEditorWindow {
-    TConfiguration Config;
-    Bitmap32 Screen = Shot4K(), Shot, Cursor, Output;
-    TRect Capture = Screen.BoundsRect();
-    std::unique_ptr<TEditorForm> Form;
+struct TEditorWindow : TBenchEditorWindow {
     std::vector<TToolBase*> Objects;
 
-    explicit TEditorWindow(bool maximised) {
-        App();
-        UseDefaults(Config, maximised);
-        Cursor.SetSize(16, 16);
-        Cursor.Clear(0xFF000000);
-        TEditorInput in;
-        in.Config = &Config;
-        in.Source = {&Screen, &Capture, &Shot};
-        in.CursorImage = &Cursor;
-        in.CursorPos = {1000, 800};
-        in.OutputImage = &Output;
-        Form = std::make_unique<TEditorForm>(in);
-        Form->Prepare();
-        Form->show();
-        RunEventsUntil([&] { return Form->windowHandle() && Form->windowHandle()->isExposed(); },
-                       5000);
-        RunEventsUntil([] { return false; }, 300); // the window manager places and maximises
+    explicit TEditorWindow(bool maximised)
+        : TBenchEditorWindow(WindowDefaults(maximised), Shot4K(), 300) {
         TShot& shot = *Form->Shot();
         int marker = 0;
         for (int i = 0; i < 50; ++i) {
