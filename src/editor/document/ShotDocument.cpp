@@ -20,11 +20,6 @@ bool IsOpaque(const Bitmap32& b) {
     }
     return true;
 }
-
-template <class F> void ForEachObject(TLayerCollection& layers, F&& f) {
-    for (int i = 0; i < layers.Count(); ++i)
-        if (auto* object = dynamic_cast<TToolBase*>(layers.Items(i))) f(*object);
-}
 } // namespace
 
 TShotDocument::TShotDocument(TConfiguration& config)
@@ -68,7 +63,7 @@ void TShotDocument::SetCaptureArea(const TShotSource& source, const TRect& rect,
 }
 
 void TShotDocument::RenderShotDependents() {
-    ForEachObject(FLayers, [](TToolBase& object) {
+    ForEachObject(FLayers, [](TToolBase& object, int) {
         if (!object.Descriptor().RendersOnMove) return;
         object.Changed();
         object.PrepareBitmap();
@@ -79,7 +74,7 @@ void TShotDocument::RenderShotDependents() {
 void TShotDocument::TranslateObjects(int dx, int dy) {
     if (dx == 0 && dy == 0) return;
     if (FCrop) FCrop = FCrop->Translated(-dx, -dy);
-    ForEachObject(FLayers, [&](TToolBase& object) {
+    ForEachObject(FLayers, [&](TToolBase& object, int) {
         object.SetLocation(object.Location().Translated(-dx, -dy));
         for (TFloatPoint& p : object.FPoints)
             p = {p.X - dx, p.Y - dy};
@@ -187,15 +182,7 @@ std::unique_ptr<TCustomLayer> TShotDocument::DeleteObject(TToolBase* object, int
 
 void TShotDocument::RestoreObject(std::unique_ptr<TCustomLayer> object, int index) {
     auto* back = static_cast<TToolBase*>(object.get());
-    if (back->Descriptor().Numbered) {
-        // Every other marker numbered from it upwards goes up by one.
-        const int number = back->SequenceNumber();
-        ForEachObject(FLayers, [&](TToolBase& other) {
-            if (!other.Descriptor().Numbered || other.SequenceNumber() < number) return;
-            other.SetSequenceNumber(other.SequenceNumber() + 1);
-            other.Changed();
-        });
-    }
+    if (back->Descriptor().Numbered) MakeRoomForSequence(FLayers, back->SequenceNumber());
     InsertObject(std::move(object), index);
 }
 

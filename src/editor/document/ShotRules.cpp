@@ -11,11 +11,6 @@ constexpr int kCell = 12;
 constexpr TColor32 kCellGrey = 0xFFB0B0B0;
 constexpr TColor32 kCellWhite = 0xFFFFFFFF;
 constexpr TColor32 kVeil = 0xA0202020;
-
-template <class F> void ForEachTool(const TLayerCollection& layers, F&& f) {
-    for (int i = 0; i < layers.Count(); ++i)
-        if (auto* tool = dynamic_cast<TToolBase*>(layers.Items(i))) f(*tool, i);
-}
 } // namespace
 
 TRect CanvasRect(const TRect& bitmapRect, const TLayerCollection& layers) {
@@ -24,7 +19,7 @@ TRect CanvasRect(const TRect& bitmapRect, const TLayerCollection& layers) {
         r = {std::min(r.Left, o.Left), std::min(r.Top, o.Top), std::max(r.Right, o.Right),
              std::max(r.Bottom, o.Bottom)};
     };
-    ForEachTool(layers, [&](const TToolBase& tool, int) {
+    ForEachObject(layers, [&](const TToolBase& tool, int) {
         if (!tool.Visible()) return;
         if (tool.FPoints.empty()) {
             grow(tool.Location().Rounded());
@@ -73,7 +68,7 @@ void FlattenCanvas(const Bitmap32& shot, TLayerCollection& layers, const TRect& 
 
 int HighestBlurIndex(const TLayerCollection& layers) {
     int highest = -1;
-    ForEachTool(layers, [&](const TToolBase& tool, int i) {
+    ForEachObject(layers, [&](const TToolBase& tool, int i) {
         if (tool.Descriptor().KeptBelow) highest = i;
     });
     return highest;
@@ -95,21 +90,29 @@ int ArrangedIndex(TArrangeCommand command, int index, int top, int highestBlur) 
 
 int NextSequenceNumber(const TLayerCollection& layers) {
     int highest = 0;
-    ForEachTool(layers, [&](const TToolBase& tool, int) {
+    ForEachObject(layers, [&](const TToolBase& tool, int) {
         if (tool.Descriptor().Numbered) highest = std::max(highest, tool.SequenceNumber());
     });
     return highest + 1;
 }
 
+namespace {
+// Every marker numbered from first upwards moves by step and re-renders.
+void ShiftSequences(const TLayerCollection& layers, int first, int step) {
+    ForEachObject(layers, [&](TToolBase& tool, int) {
+        if (!tool.Descriptor().Numbered || tool.SequenceNumber() < first) return;
+        tool.SetSequenceNumber(tool.SequenceNumber() + step);
+        tool.Changed();
+    });
+}
+} // namespace
+
 void RenumberSequences(TLayerCollection& layers, int deleted) {
-    for (int i = 0; i < layers.Count(); ++i) {
-        auto* tool = dynamic_cast<TToolBase*>(layers.Items(i));
-        if (!tool || !tool->Descriptor().Numbered) continue;
-        if (tool->SequenceNumber() > deleted) {
-            tool->SetSequenceNumber(tool->SequenceNumber() - 1);
-            tool->Changed();
-        }
-    }
+    ShiftSequences(layers, deleted + 1, -1);
+}
+
+void MakeRoomForSequence(TLayerCollection& layers, int number) {
+    ShiftSequences(layers, number, 1);
 }
 
 void PaintCheckerboard(Bitmap32& buffer, const TRect& clip) {

@@ -39,6 +39,9 @@ int ArrangedIndex(TArrangeCommand command, int index, int top, int highestBlur);
 int NextSequenceNumber(const TLayerCollection& layers);
 // Every marker numbered above deleted moves down by one and re-renders.
 void RenumberSequences(TLayerCollection& layers, int deleted);
+// The reverse, for a marker numbered number coming back: every marker numbered from
+// it upwards moves up by one and re-renders.
+void MakeRoomForSequence(TLayerCollection& layers, int number);
 
 // The 12-pixel checkerboard (grey 0xFFB0B0B0 where column and row have the same
 // parity, so the top-left cell is grey; white otherwise), inside clip.

@@ -72,12 +72,11 @@ std::vector<TStyleChange> TToolBase::ApplyToAll() {
     TLayerCollection* layers = LayerCollection();
     if (!layers) return changes;
     const std::any style = StyleValue();
-    for (int i = 0; i < layers->Count(); ++i) {
-        auto* other = dynamic_cast<TToolBase*>(layers->Items(i));
-        if (!other || other == this || typeid(*other) != typeid(*this)) continue;
-        std::any before = other->StyleValue();
-        if (other->SetStyleValue(style)) changes.push_back({other, std::move(before), style});
-    }
+    ForEachObject(*layers, [&](TToolBase& other, int) {
+        if (&other == this || typeid(other) != typeid(*this)) return;
+        std::any before = other.StyleValue();
+        if (other.SetStyleValue(style)) changes.push_back({&other, std::move(before), style});
+    });
     return changes;
 }
 

@@ -13,6 +13,7 @@
 
 #include "editor/tools/ToolDescriptor.h"
 #include "gfx/BitmapLayer.h"
+#include "gfx/LayerCollection.h"
 
 #include <any>
 #include <memory>
@@ -100,6 +101,13 @@ protected:
     // After a style change: the selection frame follows the object's reach.
     void StyleApplied();
 };
+
+// Calls f(object, index) for every annotation object in layers, bottom to top; layers
+// of a view's own (the selection frame) are passed over.
+template <class F> void ForEachObject(const TLayerCollection& layers, F&& f) {
+    for (int i = 0; i < layers.Count(); ++i)
+        if (auto* object = dynamic_cast<TToolBase*>(layers.Items(i))) f(*object, i);
+}
 
 // One object's style change: the values before and after.
 struct TStyleChange {
